@@ -1,0 +1,5 @@
+#include <textui/console.h>
+
+namespace textui {
+void console_reset_state() {}
+}  // namespace textui

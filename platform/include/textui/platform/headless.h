@@ -1,0 +1,121 @@
+// The headless device: a screen in memory, a script of input events delivered in groups (one
+// group each time the program blocks), and a record of what the program did. A program that
+// waits after the script has run out gets a message with the screen dump on stderr and ends
+// with HEADLESS_EXIT_SCRIPT_DONE, so a test never hangs.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <textui/platform/device.h>
+#include <textui/platform/keys.h>
+
+namespace textui {
+
+inline constexpr int HEADLESS_EXIT_SCRIPT_DONE = 86;
+
+struct HeadlessEvent {
+  enum class Kind : std::uint8_t { key, click };
+  Kind kind;
+  KeyCode key;   // Kind::key: the code as the enhanced BIOS stores it
+  int button;    // Kind::click: MOUSE_BUTTON_LEFT or MOUSE_BUTTON_RIGHT
+  int col, row;  // Kind::click: 0-based cell of the release
+};
+
+// hkey: a key event by code, or by a name key_by_name knows ("Enter", "Grey-Up", "a"); an
+// unknown name aborts the test with a message.
+HeadlessEvent hkey(KeyCode key);
+HeadlessEvent hkey(const char* name);
+// hclick: a release of the button at the 0-based cell.
+HeadlessEvent hclick(int button, int col, int row);
+// htext: one key event per character of the text.
+std::vector<HeadlessEvent> htext(const char* text);
+
+struct HeadlessConfig {
+  int width = 80;
+  int height = 25;
+  bool enhanced_keyboard = true;
+  bool mouse = true;
+  std::uint8_t cursor_start = 6;  // 11/12 for a monochrome start
+  std::uint8_t cursor_end = 7;
+  std::int64_t clock_seconds = 1'700'000'000;  // wall clock at start (advances with sleeps)
+  std::vector<std::string> screen;  // initial rows as text (CP437 bytes), blank-padded
+  std::uint8_t screen_attr = 0x07;  // attribute of the initial rows
+};
+
+struct HeadlessBeep {
+  unsigned hz;
+  unsigned ms;
+};
+
+struct HeadlessCursorShape {
+  std::uint8_t start;
+  std::uint8_t end;
+};
+
+class HeadlessDevice : public Device {
+ public:
+  explicit HeadlessDevice(const HeadlessConfig& cfg = {});
+
+  // script: appends groups; each wait of the program delivers the next group.
+  void script(std::initializer_list<std::vector<HeadlessEvent>> groups);
+  void script_group(const std::vector<HeadlessEvent>& group);
+  // inject: delivers events at once, before the program's next operation.
+  void inject(const std::vector<HeadlessEvent>& events);
+  // groups_left: script groups not delivered yet.
+  std::size_t groups_left() const;
+  // set_clock_seconds: moves the wall clock.
+  void set_clock_seconds(std::int64_t s);
+
+  // What the program did.
+  std::vector<HeadlessBeep> beeps;
+  std::vector<HeadlessCursorShape> cursor_shapes;  // every shape set, in order
+  std::vector<bool> pointer_log;                   // every show (true) / hide (false)
+  std::vector<bool> reporting_log;                 // every driver enable / disable
+  int frames = 0;                                  // presents
+  int waits = 0;                                   // blocking waits
+
+  int width() const override;
+  int height() const override;
+  bool enhanced_keyboard() const override;
+  bool has_mouse() const override;
+  void initial_cursor_shape(std::uint8_t* start, std::uint8_t* end) const override;
+  void present() override;
+  void wait() override;
+  void cursor_shape_changed(std::uint8_t start, std::uint8_t end) override;
+  void pointer_changed(bool shown) override;
+  void mouse_reporting_changed(bool enabled) override;
+  void tone(unsigned hz) override;
+  void sleep_ms(unsigned ms) override;
+  void silence() override;
+  std::int64_t now_seconds() override;
+  std::uint64_t now_ms() override;
+
+ private:
+  void deliver(const std::vector<HeadlessEvent>& events);
+  HeadlessConfig cfg_;
+  std::vector<std::vector<HeadlessEvent>> groups_;
+  std::size_t next_group_ = 0;
+  std::uint64_t ms_ = 0;
+  std::int64_t seconds_;
+  unsigned tone_hz_ = 0;
+  unsigned tone_ms_ = 0;
+  bool tone_on_ = false;
+};
+
+// headless_start: installs a new headless device (kept until the next call) with the initial
+// screen of cfg and returns it.
+HeadlessDevice& headless_start(const HeadlessConfig& cfg = {});
+
+// Pictures of the screen for comparisons and failure messages (absolute, 1-based rectangle;
+// width 0 means to the right edge, height 0 to the bottom).
+// screen_text_rows: the characters as UTF-8 text, one string per row.
+std::vector<std::string> screen_text_rows(int x = 1, int y = 1, int w = 0, int h = 0);
+// screen_attr_rows: the attributes, two hex digits per cell.
+std::vector<std::string> screen_attr_rows(int x = 1, int y = 1, int w = 0, int h = 0);
+// screen_dump: both pictures with row numbers, for messages.
+std::string screen_dump();
+
+}  // namespace textui

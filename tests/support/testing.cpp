@@ -1,0 +1,18 @@
+#include "testing.h"
+
+#include <textui/console.h>
+#include <textui/forms.h>
+#include <textui/menus.h>
+#include <textui/windows.h>
+
+namespace textui {
+
+HeadlessDevice& testing_reset_program_state(const HeadlessConfig& cfg) {
+  console_reset_state();
+  menus_reset_state();
+  forms_reset_state();
+  windows_reset_state();
+  return headless_start(cfg);
+}
+
+}  // namespace textui
