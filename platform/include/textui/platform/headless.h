@@ -100,6 +100,7 @@ class HeadlessDevice : public Device {
   std::size_t next_group_ = 0;
   std::uint64_t ms_ = 0;
   std::int64_t seconds_;
+  std::uint64_t seconds_base_ms_ = 0;  // ms_ when seconds_ was set
   unsigned tone_hz_ = 0;
   unsigned tone_ms_ = 0;
   bool tone_on_ = false;

@@ -75,7 +75,7 @@ Cell screen_cell(int x, int y);
 // screen_cells: the whole buffer, row-major, width x height.
 const Cell* screen_cells();
 // screen_row_damaged, screen_any_damage, screen_clear_damage: rows changed since the last
-// present (the device's business).
+// present (the device's business); rows count from 1.
 bool screen_row_damaged(int row);
 bool screen_any_damage();
 void screen_clear_damage();
