@@ -41,7 +41,7 @@ struct HeadlessConfig {
   std::uint8_t cursor_start = 6;  // 11/12 for a monochrome start
   std::uint8_t cursor_end = 7;
   std::int64_t clock_seconds = 1'700'000'000;  // wall clock at start (advances with sleeps)
-  std::vector<std::string> screen;  // initial rows as text (CP437 bytes), blank-padded
+  std::vector<std::string> screen = {};  // initial rows as text (CP437 bytes), blank-padded
   std::uint8_t screen_attr = 0x07;  // attribute of the initial rows
 };
 
