@@ -1,6 +1,5 @@
 // The clock, as the device keeps it.
 #include <textui/platform/clock.h>
-
 #include <textui/platform/device.h>
 
 namespace textui {

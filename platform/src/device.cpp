@@ -1,11 +1,10 @@
 // The installed device, the dummy device, and when the screen is presented.
 #include <textui/platform/device.h>
+#include <textui/platform/screen.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-
-#include <textui/platform/screen.h>
 
 #include "platform_internal.h"
 
@@ -20,8 +19,7 @@ class DummyDevice : public Device {
   int height() const override { return 25; }
   void present() override {}
   void wait() override {
-    std::fputs("textui: the program waits for input, but no input device is installed\n",
-               stderr);
+    std::fputs("textui: the program waits for input, but no input device is installed\n", stderr);
     std::fflush(stderr);
     std::exit(1);
   }

@@ -1,6 +1,5 @@
 // DOS console input over the keyboard buffer: an extended key reads as 0, then its scan code.
 #include <textui/platform/dos_console.h>
-
 #include <textui/platform/keyboard.h>
 
 #include "platform_internal.h"

@@ -1,14 +1,13 @@
 // The headless device: scripted input, recorded output, no terminal.
 #include <textui/platform/headless.h>
+#include <textui/platform/keyboard.h>
+#include <textui/platform/mouse_driver.h>
+#include <textui/platform/screen.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-
-#include <textui/platform/keyboard.h>
-#include <textui/platform/mouse_driver.h>
-#include <textui/platform/screen.h>
 
 namespace textui {
 

@@ -1,9 +1,8 @@
 // The keyboard BIOS: the key buffer and functions 00h/01h/10h/11h.
+#include <textui/platform/device.h>
 #include <textui/platform/keyboard.h>
 
 #include <array>
-
-#include <textui/platform/device.h>
 
 #include "platform_internal.h"
 

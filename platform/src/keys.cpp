@@ -20,8 +20,7 @@ constexpr std::uint8_t ascii_scan(std::uint8_t ch) {
       "asdfghjkl;'",    // 0x1E-0x28
       "zxcvbnm,./",     // 0x2C-0x35
   };
-  constexpr const char* shifted[] = {"~!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"",
-                                     "ZXCVBNM<>?"};
+  constexpr const char* shifted[] = {"~!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"", "ZXCVBNM<>?"};
   constexpr std::uint8_t first[] = {0x01, 0x10, 0x1E, 0x2C};
   if (ch == ' ') return 0x39;
   if (ch == '\\' || ch == '|') return 0x2B;
@@ -86,9 +85,8 @@ std::vector<NamedKey> build_names() {
   static const char* const kShiftF[] = {"Shift-F1", "Shift-F2", "Shift-F3", "Shift-F4",
                                         "Shift-F5", "Shift-F6", "Shift-F7", "Shift-F8",
                                         "Shift-F9", "Shift-F10"};
-  static const char* const kCtrlF[] = {"Ctrl-F1", "Ctrl-F2", "Ctrl-F3", "Ctrl-F4",
-                                       "Ctrl-F5", "Ctrl-F6", "Ctrl-F7", "Ctrl-F8",
-                                       "Ctrl-F9", "Ctrl-F10"};
+  static const char* const kCtrlF[] = {"Ctrl-F1", "Ctrl-F2", "Ctrl-F3", "Ctrl-F4", "Ctrl-F5",
+                                       "Ctrl-F6", "Ctrl-F7", "Ctrl-F8", "Ctrl-F9", "Ctrl-F10"};
   static const char* const kAltF[] = {"Alt-F1", "Alt-F2", "Alt-F3", "Alt-F4", "Alt-F5",
                                       "Alt-F6", "Alt-F7", "Alt-F8", "Alt-F9", "Alt-F10"};
   for (int i = 0; i < 10; ++i) {
@@ -115,8 +113,7 @@ std::vector<NamedKey> build_names() {
       {"Up", "Grey-Up", SCAN_UP, "Ctrl-Up", "Grey-Ctrl-Up", 0x8D, "Alt-Up", 0x98},
       {"PgUp", "Grey-PgUp", SCAN_PGUP, "Ctrl-PgUp", "Grey-Ctrl-PgUp", 0x84, "Alt-PgUp", 0x99},
       {"Left", "Grey-Left", SCAN_LEFT, "Ctrl-Left", "Grey-Ctrl-Left", 0x73, "Alt-Left", 0x9B},
-      {"Right", "Grey-Right", SCAN_RIGHT, "Ctrl-Right", "Grey-Ctrl-Right", 0x74, "Alt-Right",
-       0x9D},
+      {"Right", "Grey-Right", SCAN_RIGHT, "Ctrl-Right", "Grey-Ctrl-Right", 0x74, "Alt-Right", 0x9D},
       {"End", "Grey-End", SCAN_END, "Ctrl-End", "Grey-Ctrl-End", SCAN_CTRL_END, "Alt-End", 0x9F},
       {"Down", "Grey-Down", SCAN_DOWN, "Ctrl-Down", "Grey-Ctrl-Down", 0x91, "Alt-Down", 0xA0},
       {"PgDn", "Grey-PgDn", SCAN_PGDN, "Ctrl-PgDn", "Grey-Ctrl-PgDn", 0x76, "Alt-PgDn", 0xA1},
@@ -227,7 +224,8 @@ std::string key_name(KeyCode k) {
     if (n.code == k) return n.name;
   }
   const std::uint8_t ch = key_char(k);
-  if (ch > 0x20 && ch < 0x7F && key_for_char(ch) == k) return std::string{'\'', static_cast<char>(ch), '\''};
+  if (ch > 0x20 && ch < 0x7F && key_for_char(ch) == k)
+    return std::string{'\'', static_cast<char>(ch), '\''};
   char buf[8];
   std::snprintf(buf, sizeof buf, "0x%04X", static_cast<unsigned>(k));
   return buf;

@@ -1,10 +1,9 @@
 // The mouse driver: pointer, release counters, enable/disable.
+#include <textui/platform/device.h>
 #include <textui/platform/mouse_driver.h>
 
 #include <algorithm>
 #include <array>
-
-#include <textui/platform/device.h>
 
 #include "platform_internal.h"
 

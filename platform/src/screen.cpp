@@ -1,5 +1,7 @@
 // The text screen: cells, the console state and output at the cursor.
+#include <textui/platform/device.h>
 #include <textui/platform/screen.h>
+#include <textui/platform/speaker.h>
 
 #include <algorithm>
 #include <array>
@@ -7,9 +9,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <textui/platform/device.h>
-#include <textui/platform/speaker.h>
 
 namespace textui {
 
@@ -116,11 +115,15 @@ int screen_height() { return scr().height; }
 
 ScreenState screen_state() {
   const Screen& s = scr();
-  return ScreenState{static_cast<std::int16_t>(s.left),  static_cast<std::int16_t>(s.top),
-                     static_cast<std::int16_t>(s.right), static_cast<std::int16_t>(s.bottom),
+  return ScreenState{static_cast<std::int16_t>(s.left),
+                     static_cast<std::int16_t>(s.top),
+                     static_cast<std::int16_t>(s.right),
+                     static_cast<std::int16_t>(s.bottom),
                      s.attr,
-                     static_cast<std::int16_t>(s.cx),    static_cast<std::int16_t>(s.cy),
-                     static_cast<std::int16_t>(s.width), static_cast<std::int16_t>(s.height)};
+                     static_cast<std::int16_t>(s.cx),
+                     static_cast<std::int16_t>(s.cy),
+                     static_cast<std::int16_t>(s.width),
+                     static_cast<std::int16_t>(s.height)};
 }
 
 void screen_set_window(int left, int top, int right, int bottom) {

@@ -1,12 +1,12 @@
 // Pictures of the screen (text and attributes) for test comparisons and messages.
+#include <textui/platform/cp437.h>
+#include <textui/platform/headless.h>
+#include <textui/platform/screen.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <textui/platform/cp437.h>
-#include <textui/platform/headless.h>
-#include <textui/platform/screen.h>
 
 namespace textui {
 
@@ -32,7 +32,8 @@ std::vector<std::string> screen_text_rows(int x, int y, int w, int h) {
   std::vector<std::string> rows;
   for (int row = r.y; row < r.y + r.h; ++row) {
     std::string bytes;
-    for (int col = r.x; col < r.x + r.w; ++col) bytes += static_cast<char>(screen_cell(col, row).ch);
+    for (int col = r.x; col < r.x + r.w; ++col)
+      bytes += static_cast<char>(screen_cell(col, row).ch);
     rows.push_back(cp437_to_utf8(bytes));
   }
   return rows;
@@ -57,9 +58,9 @@ std::string screen_dump() {
   const ScreenState st = screen_state();
   char head[160];
   std::snprintf(head, sizeof head,
-                "screen %dx%d, window %d,%d-%d,%d, attribute %02X, cursor %d,%d\n",
-                st.screen_width, st.screen_height, st.win_left, st.win_top, st.win_right,
-                st.win_bottom, static_cast<unsigned>(st.attr), st.cursor_x, st.cursor_y);
+                "screen %dx%d, window %d,%d-%d,%d, attribute %02X, cursor %d,%d\n", st.screen_width,
+                st.screen_height, st.win_left, st.win_top, st.win_right, st.win_bottom,
+                static_cast<unsigned>(st.attr), st.cursor_x, st.cursor_y);
   std::string out = head;
   const auto text = screen_text_rows();
   const auto attrs = screen_attr_rows();

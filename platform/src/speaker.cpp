@@ -1,7 +1,6 @@
 // The PC speaker, played by the device.
-#include <textui/platform/speaker.h>
-
 #include <textui/platform/device.h>
+#include <textui/platform/speaker.h>
 
 namespace textui {
 

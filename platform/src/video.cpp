@@ -1,7 +1,6 @@
 // The video BIOS cursor shape.
-#include <textui/platform/video.h>
-
 #include <textui/platform/device.h>
+#include <textui/platform/video.h>
 
 #include "platform_internal.h"
 
@@ -21,9 +20,7 @@ CursorShape& shape() {
 
 }  // namespace
 
-void video_reset_state() {
-  platform_device().initial_cursor_shape(&shape().start, &shape().end);
-}
+void video_reset_state() { platform_device().initial_cursor_shape(&shape().start, &shape().end); }
 
 void video_get_cursor_shape(std::uint8_t* start, std::uint8_t* end) {
   if (start != nullptr) *start = shape().start;

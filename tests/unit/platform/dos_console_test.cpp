@@ -1,9 +1,8 @@
 // DOS console input: characters, extended keys as 0 then the scan code, mouse never counts.
 #include <gtest/gtest.h>
+#include <textui/platform/platform.h>
 
 #include <vector>
-
-#include <textui/platform/platform.h>
 
 #include "testing.h"
 
@@ -30,8 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Dos, DosConsole,
                          ::testing::Values(DosCase{"a", {'a'}}, DosCase{"Enter", {0x0D}},
                                            DosCase{"F1", {0, 0x3B}}, DosCase{"F11", {0, 0x85}},
                                            DosCase{"Grey-Up", {0, 0x48}},
-                                           DosCase{"KP-Enter", {0x0D}},
-                                           DosCase{"0x00E0", {0xE0}},
+                                           DosCase{"KP-Enter", {0x0D}}, DosCase{"0x00E0", {0xE0}},
                                            DosCase{"0x0082", {0x82}}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 

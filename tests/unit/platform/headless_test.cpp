@@ -1,11 +1,10 @@
 // The headless device: script groups, the exhausted script, records, clock, presenting, and
 // the platform's reset on install.
 #include <gtest/gtest.h>
+#include <textui/platform/platform.h>
 
 #include <string>
 #include <vector>
-
-#include <textui/platform/platform.h>
 
 #include "testing.h"
 

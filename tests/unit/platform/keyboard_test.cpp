@@ -1,10 +1,9 @@
 // The keyboard BIOS: stored codes, the standard functions' view of enhanced keys, taking in
 // pending input, the buffer's size.
 #include <gtest/gtest.h>
+#include <textui/platform/platform.h>
 
 #include <vector>
-
-#include <textui/platform/platform.h>
 
 #include "testing.h"
 
@@ -44,11 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
     Keyboard, StandardFunctions,
     ::testing::Values(StdCase{"Grey-Up", KC_UP}, StdCase{"Grey-Del", KC_DEL},
                       StdCase{"Grey-Ctrl-End", KC_CTRL_END}, StdCase{"KP-Enter", KC_ENTER},
-                      StdCase{"Ctrl-KP-Enter", 0x1C0A}, StdCase{"KP-/", 0x352F},
-                      StdCase{"F11", 0}, StdCase{"F12", 0}, StdCase{"Shift-F11", 0},
-                      StdCase{"Ctrl-F12", 0}, StdCase{"Alt-F12", 0}, StdCase{"Alt-Up", 0},
-                      StdCase{"F10", KC_F10}, StdCase{"Up", KC_UP}, StdCase{"a", 0x1E61},
-                      StdCase{"Ctrl-PgUp", 0x8400},
+                      StdCase{"Ctrl-KP-Enter", 0x1C0A}, StdCase{"KP-/", 0x352F}, StdCase{"F11", 0},
+                      StdCase{"F12", 0}, StdCase{"Shift-F11", 0}, StdCase{"Ctrl-F12", 0},
+                      StdCase{"Alt-F12", 0}, StdCase{"Alt-Up", 0}, StdCase{"F10", KC_F10},
+                      StdCase{"Up", KC_UP}, StdCase{"a", 0x1E61}, StdCase{"Ctrl-PgUp", 0x8400},
                       // Alt-224 typed on the keypad: a character, not a grey key.
                       StdCase{"0x00E0", 0x00E0}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
@@ -108,7 +106,8 @@ TEST(Keyboard, StandardReadSkipsToTheNextGroupWhenOnlyF12Came) {
 TEST(Keyboard, BurstOfAThousandKeysKeptWholeAndInOrder) {
   HeadlessDevice& dev = testing_reset_program_state();
   std::vector<HeadlessEvent> burst;
-  for (int i = 0; i < 1000; ++i) burst.push_back(hkey(key_for_char(static_cast<std::uint8_t>(0x20 + i % 95))));
+  for (int i = 0; i < 1000; ++i)
+    burst.push_back(hkey(key_for_char(static_cast<std::uint8_t>(0x20 + i % 95))));
   dev.script({burst});
   for (int i = 0; i < 1000; ++i) {
     ASSERT_EQ(key_name(kbd_bios_read(KBD_FN_ENH_READ)),

@@ -1,9 +1,8 @@
 // The mouse driver: presence, release counters in 8-per-cell units, pointer and reporting.
 #include <gtest/gtest.h>
+#include <textui/platform/platform.h>
 
 #include <vector>
-
-#include <textui/platform/platform.h>
 
 #include "testing.h"
 

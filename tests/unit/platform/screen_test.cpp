@@ -1,10 +1,9 @@
 // Console output at the cursor, windows, clearing and rectangle copies, read back as pictures.
 #include <gtest/gtest.h>
+#include <textui/platform/platform.h>
 
 #include <string>
 #include <vector>
-
-#include <textui/platform/platform.h>
 
 #include "testing.h"
 
@@ -35,20 +34,29 @@ INSTANTIATE_TEST_SUITE_P(
     Screen, WriteAtCursor,
     ::testing::Values(
         WriteCase{"CR goes to column 1", "abc\rX", {"Xbc   ", "      ", "      "}, 2, 1},
-        WriteCase{"LF goes one row down, same column", "ab\ncd", {"ab    ", "  cd  ", "      "},
-                  5, 2},
+        WriteCase{
+            "LF goes one row down, same column", "ab\ncd", {"ab    ", "  cd  ", "      "}, 5, 2},
         WriteCase{"BS stays at column 1", "\b\bX", {"X     ", "      ", "      "}, 2, 1},
         WriteCase{"BS goes one column left", "ab\bX", {"aX    ", "      ", "      "}, 3, 1},
-        WriteCase{"writing the last column moves to the next row at once", "abcdef",
-                  {"abcdef", "      ", "      "}, 1, 2},
-        WriteCase{"the next byte lands on the next row", "abcdefg",
-                  {"abcdef", "g     ", "      "}, 2, 2},
-        WriteCase{"writing the bottom-right cell scrolls", "abcdefghijklmnopqr",
-                  {"ghijkl", "mnopqr", "      "}, 1, 3},
-        WriteCase{"LF on the bottom row scrolls", "a\n\nb\nc", {"      ", " b    ", "  c   "}, 4,
+        WriteCase{"writing the last column moves to the next row at once",
+                  "abcdef",
+                  {"abcdef", "      ", "      "},
+                  1,
+                  2},
+        WriteCase{
+            "the next byte lands on the next row", "abcdefg", {"abcdef", "g     ", "      "}, 2, 2},
+        WriteCase{"writing the bottom-right cell scrolls",
+                  "abcdefghijklmnopqr",
+                  {"ghijkl", "mnopqr", "      "},
+                  1,
                   3},
+        WriteCase{
+            "LF on the bottom row scrolls", "a\n\nb\nc", {"      ", " b    ", "  c   "}, 4, 3},
         WriteCase{"control bytes other than CR LF BS BEL are glyphs",
-                  std::string("\x01\x1b\x00\x7f", 4), {"☺← ⌂  ", "      ", "      "}, 5, 1}),
+                  std::string("\x01\x1b\x00\x7f", 4),
+                  {"☺← ⌂  ", "      ", "      "},
+                  5,
+                  1}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Screen, BellSoundsTheErrorToneAndLeavesCellsAndCursor) {
@@ -65,10 +73,10 @@ TEST(Screen, BellSoundsTheErrorToneAndLeavesCellsAndCursor) {
 class ScreenWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_reset_program_state({.width = 8,
-                                 .height = 5,
-                                 .screen = {"........", "........", "........", "........",
-                                            "........"}});
+    testing_reset_program_state(
+        {.width = 8,
+         .height = 5,
+         .screen = {"........", "........", "........", "........", "........"}});
     screen_set_window(3, 2, 5, 4);
     screen_set_attr(0x1E);
   }
@@ -76,11 +84,9 @@ class ScreenWindow : public ::testing::Test {
 
 TEST_F(ScreenWindow, WrapsAndScrollsInsideTheWindowOnly) {
   screen_puts("abcdefghij");
-  EXPECT_EQ(screen_text_rows(), (Rows{"........", "..def...", "..ghi...", "..j  ...",
-                                      "........"}));
-  EXPECT_EQ(screen_attr_rows(), (Rows{"0707070707070707", "07071E1E1E070707",
-                                      "07071E1E1E070707", "07071E1E1E070707",
-                                      "0707070707070707"}));
+  EXPECT_EQ(screen_text_rows(), (Rows{"........", "..def...", "..ghi...", "..j  ...", "........"}));
+  EXPECT_EQ(screen_attr_rows(), (Rows{"0707070707070707", "07071E1E1E070707", "07071E1E1E070707",
+                                      "07071E1E1E070707", "0707070707070707"}));
   EXPECT_EQ(screen_wherex(), 2);
   EXPECT_EQ(screen_wherey(), 3);
 }
@@ -88,10 +94,9 @@ TEST_F(ScreenWindow, WrapsAndScrollsInsideTheWindowOnly) {
 TEST_F(ScreenWindow, ClearBlanksTheWindowInTheAttributeAndHomesTheCursor) {
   screen_gotoxy(3, 3);
   screen_clear_window();
-  EXPECT_EQ(screen_text_rows(), (Rows{"........", "..   ...", "..   ...", "..   ...",
-                                      "........"}));
-  EXPECT_EQ(screen_attr_rows(2, 1, 5, 0), (Rows{"0707070707", "071E1E1E07", "071E1E1E07",
-                                               "071E1E1E07", "0707070707"}));
+  EXPECT_EQ(screen_text_rows(), (Rows{"........", "..   ...", "..   ...", "..   ...", "........"}));
+  EXPECT_EQ(screen_attr_rows(2, 1, 5, 0),
+            (Rows{"0707070707", "071E1E1E07", "071E1E1E07", "071E1E1E07", "0707070707"}));
   EXPECT_EQ(screen_wherex(), 1);
   EXPECT_EQ(screen_wherey(), 1);
 }
@@ -136,8 +141,8 @@ TEST_F(ScreenWindow, RectangleCopyRefusesOffScreenAndInverted) {
   struct R {
     int l, t, r, b;
   };
-  for (const R r : {R{0, 1, 2, 2}, R{1, 0, 2, 2}, R{7, 1, 9, 2}, R{1, 4, 2, 6}, R{3, 1, 2, 2},
-                    R{1, 3, 2, 2}}) {
+  for (const R r :
+       {R{0, 1, 2, 2}, R{1, 0, 2, 2}, R{7, 1, 9, 2}, R{1, 4, 2, 6}, R{3, 1, 2, 2}, R{1, 3, 2, 2}}) {
     EXPECT_FALSE(screen_get_rect(r.l, r.t, r.r, r.b, buf.data())) << r.l << "," << r.t;
     EXPECT_FALSE(screen_put_rect(r.l, r.t, r.r, r.b, buf.data())) << r.l << "," << r.t;
   }
