@@ -104,7 +104,9 @@ KeyCode key_for_char(std::uint8_t ch);
 KeyCode key_alt(char c);
 // key_ctrl_letter: Ctrl with a letter ('c' = 0x2E03); 0 if c is no letter.
 KeyCode key_ctrl_letter(char c);
-// key_name: a readable name for messages ("Enter", "Grey-Up", "Shift-F11", "'a'", "0x1234").
+// key_name: a readable name for messages ("Enter", "Grey-Up", "Shift-F11", "'a'", "0x1234");
+// "F11"/"F12" are the stored codes 0x8500/0x8600, "F11(norm)"/"F12(norm)" the normalised
+// 0x4500/0x4600; every code has one name.
 std::string key_name(KeyCode k);
 // key_by_name: parses what key_name prints, plus single characters; false if unknown.
 bool key_by_name(std::string_view name, KeyCode* out);
