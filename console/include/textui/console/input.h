@@ -47,5 +47,8 @@ void beep();
 std::uint8_t mouse_flags();
 // max_fkey_scan: scan code of the highest function key the menus accept (read-only).
 std::uint16_t max_fkey_scan();
+// kbd_read_fn: the keyboard read function in use, 0x00 or 0x10 (the status function is one
+// more); 0xFFFF until the first get_event has chosen it (read-only).
+std::uint16_t kbd_read_fn();
 
 }  // namespace textui

@@ -1,0 +1,151 @@
+// The line editor: a fixed-width field at the cursor, overwrite and insert mode.
+#include <textui/console/input.h>
+#include <textui/console/line_editor.h>
+#include <textui/console/screen_primitives.h>
+#include <textui/platform/keyboard.h>
+#include <textui/platform/screen.h>
+
+#include <cstring>
+
+#include "console_internal.h"
+
+namespace textui {
+
+namespace {
+
+// Survives from one edit_line to the next; only Ins changes it.
+std::int16_t g_insert_mode = 0;
+
+struct Field {
+  int x, y;  // window-relative start
+  int max;   // characters the field holds
+  char line[EDIT_MAX_LENGTH];
+  int p;     // cursor index, 0..max
+};
+
+void place_cursor(const Field& f) { screen_gotoxy(f.x + f.p, f.y); }
+
+// Rewrites the line from index `from` to its end and puts the cursor back at p.
+void rewrite_from(const Field& f, int from) {
+  screen_gotoxy(f.x + from, f.y);
+  screen_write(f.line + from, static_cast<std::size_t>(f.max - from));
+  place_cursor(f);
+}
+
+int end_of_text(const Field& f) {
+  int n = f.max;
+  while (n > 0 && f.line[n - 1] == ' ') --n;
+  return n;
+}
+
+void show_mode_cursor() { set_cursor_shape(g_insert_mode == 1 ? CURSOR_INSERT : CURSOR_NORMAL); }
+
+void type_char(Field& f, char c) {
+  if (f.p >= f.max) return;
+  if (g_insert_mode == 1) {
+    if (f.line[f.max - 1] != ' ') return;
+    std::memmove(f.line + f.p + 1, f.line + f.p, static_cast<std::size_t>(f.max - 1 - f.p));
+  }
+  screen_putch(static_cast<std::uint8_t>(c));
+  f.line[f.p++] = c;
+  if (g_insert_mode == 1) rewrite_from(f, f.p);
+}
+
+// Removes the character at index `at`; the last position becomes a blank.
+void remove_at(Field& f, int at) {
+  std::memmove(f.line + at, f.line + at + 1, static_cast<std::size_t>(f.max - 1 - at));
+  f.line[f.max - 1] = ' ';
+}
+
+// Handles a key with character 0 by its scan code.
+void scan_key(Field& f, std::uint8_t scan) {
+  switch (scan) {
+    case SCAN_LEFT:
+      if (f.p > 0) --f.p;
+      break;
+    case SCAN_RIGHT:
+      if (f.p < f.max) ++f.p;
+      break;
+    case SCAN_HOME:
+      f.p = 0;
+      break;
+    case SCAN_END:
+      f.p = end_of_text(f);
+      break;
+    case SCAN_INS:
+      g_insert_mode = static_cast<std::int16_t>(1 - g_insert_mode);
+      show_mode_cursor();
+      return;
+    case SCAN_DEL:
+      if (f.p < f.max) {
+        remove_at(f, f.p);
+        rewrite_from(f, f.p);
+      }
+      return;
+    case SCAN_CTRL_END:
+      std::memset(f.line, ' ', static_cast<std::size_t>(f.max));
+      f.p = 0;
+      rewrite_from(f, 0);
+      return;
+    default:
+      return;
+  }
+  place_cursor(f);
+}
+
+char* finish(EditBuffer* buf, const Field& f, bool accepted) {
+  if (accepted) {
+    const int n = f.max > 0 && f.line[f.max - 1] != ' ' ? f.max : end_of_text(f);
+    buf->result_length = static_cast<std::uint8_t>(n);
+    std::memcpy(buf->text, f.line, static_cast<std::size_t>(n));
+    buf->text[n] = '\0';
+  } else {
+    buf->result_length = EDIT_ESCAPED;
+    buf->text[0] = '\0';
+  }
+  kbd_set_paste_welcome(false);
+  set_cursor_shape(CURSOR_NORMAL);
+  return buf->text;
+}
+
+}  // namespace
+
+void line_editor_reset_state() { g_insert_mode = 0; }
+
+char* edit_line(EditBuffer* buf) {
+  Field f{};
+  f.x = screen_wherex();
+  f.y = screen_wherey();
+  f.max = buf->max_length;
+  const std::size_t given = strnlen(buf->text, static_cast<std::size_t>(f.max));
+  std::memcpy(f.line, buf->text, given);
+  std::memset(f.line + given, ' ', static_cast<std::size_t>(f.max) - given);
+  show_mode_cursor();
+  screen_write(f.line, static_cast<std::size_t>(f.max));
+  f.p = 0;
+  place_cursor(f);
+
+  // Pasted text arrives as characters only while the editor waits for them.
+  kbd_set_paste_welcome(true);
+  for (;;) {
+    const KeyCode k = get_event(1);
+    const std::uint8_t ch = key_char(k);
+    if (ch == 0) {
+      scan_key(f, key_scan(k));
+    } else if (ch == CH_ENTER) {
+      return finish(buf, f, true);
+    } else if (ch == CH_ESC) {
+      return finish(buf, f, false);
+    } else if (ch == CH_BACKSPACE) {
+      if (f.p > 0) {
+        remove_at(f, f.p - 1);
+        --f.p;
+        rewrite_from(f, f.p);
+      }
+    } else if (ch >= 0x20) {
+      type_char(f, static_cast<char>(ch));
+    }
+  }
+}
+
+}  // namespace textui
