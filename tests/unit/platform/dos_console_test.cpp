@@ -14,6 +14,8 @@ struct DosCase {
   std::vector<int> bytes;
 };
 
+void PrintTo(const DosCase& c, std::ostream* os) { *os << c.key; }
+
 class DosConsole : public ::testing::TestWithParam<DosCase> {};
 
 TEST_P(DosConsole, ReadsKeysAsBytes) {

@@ -15,6 +15,8 @@ struct StdCase {
   KeyCode standard;    // what function 00h returns; 0 = skipped
 };
 
+void PrintTo(const StdCase& c, std::ostream* os) { *os << c.stored; }
+
 class StandardFunctions : public ::testing::TestWithParam<StdCase> {};
 
 TEST_P(StandardFunctions, TranslateOrSkipEnhancedKeys) {

@@ -24,6 +24,8 @@ struct Named {
   KeyCode code;
 };
 
+void PrintTo(const Named& c, std::ostream* os) { *os << c.name; }
+
 class KeyNames : public ::testing::TestWithParam<Named> {};
 
 TEST_P(KeyNames, ParseToTheirCodes) {

@@ -19,6 +19,8 @@ struct WriteCase {
   int cursor_x, cursor_y;
 };
 
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.what; }
+
 class WriteAtCursor : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(WriteAtCursor, CellsAndCursor) {
