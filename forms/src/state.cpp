@@ -1,5 +1,7 @@
 #include <textui/forms.h>
 
+#include "forms_internal.h"
+
 namespace textui {
-void forms_reset_state() {}
+void forms_reset_state() { convert_reset_buffers(); }
 }  // namespace textui

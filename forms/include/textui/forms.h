@@ -1,5 +1,11 @@
-// The forms layer.
+// The forms layer: records, conversions, validation, display and access, and the loader.
 #pragma once
+
+#include <textui/forms/convert.h>
+#include <textui/forms/display.h>
+#include <textui/forms/loader.h>
+#include <textui/forms/records.h>
+#include <textui/forms/validate.h>
 
 namespace textui {
 // forms_reset_state: test-only; this layer's program-wide state as at program start.

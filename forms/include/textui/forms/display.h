@@ -1,0 +1,45 @@
+// Form display and field access: showing a loaded form at a screen position, taking it off,
+// finding fields by name, reading and setting values (field numbers from 1), the current
+// choice entry, and the field flags.
+#pragma once
+
+#include <cstdint>
+
+#include <textui/forms/records.h>
+
+namespace textui {
+
+// form_set_attr operations.
+inline constexpr std::int16_t FA_CLEAR_A = 1;
+inline constexpr std::int16_t FA_SET_A = 2;
+inline constexpr std::int16_t FA_SHOW = 3;
+inline constexpr std::int16_t FA_HIDE = 4;
+inline constexpr std::int16_t FA_CLEAR_B = 5;
+inline constexpr std::int16_t FA_SET_B = 6;
+inline constexpr std::int16_t FA_SET_C = 7;
+inline constexpr std::int16_t FA_CLEAR_C = 8;
+// form_get_choice needs a buffer of this size for any list.
+inline constexpr int FORM_CHOICE_BUFFER = 256;
+
+// form_show: saves the screen under the form and draws it with its top-left corner at the
+// absolute x, y; 1 unless loaded and fitting a rectangle the size of the active window.
+std::int16_t form_show(Form* form, std::int16_t x, std::int16_t y);
+// form_hide: puts the saved cells back; 1 unless shown.
+std::int16_t form_hide(Form* form);
+// form_draw_field: redraws field index i (0-based) of a shown form; nothing otherwise.
+void form_draw_field(Form* form, std::int16_t index);
+// form_find_field: the number of the first field of that name (letters case-blind), or 0;
+// also stored through out (if not null) unless the form is not loaded.
+std::int16_t form_find_field(Form* form, const char* name, std::int16_t* out);
+// form_get_value: copies the value (FT_STRING: into the buffer value->as_text points to,
+// width + 1 bytes); 1 when not loaded, out of range, protected or of no type.
+std::int16_t form_get_value(Form* form, std::int16_t number, FieldValue* value);
+// form_set_value: validates, asks on_change, stores and redraws; 1 when refused.
+std::int16_t form_set_value(Form* form, std::int16_t number, const FieldValue* value);
+// form_set_attr: sets or clears one flag (FA_*) and redraws; 1 when refused.
+std::int16_t form_set_attr(Form* form, std::int16_t number, std::int16_t op);
+// form_get_choice: copies the current entry of an FT_CHOICE field into buffer (at most
+// FORM_CHOICE_BUFFER bytes); 1 when refused.
+std::int16_t form_get_choice(Form* form, std::int16_t number, char* buffer);
+
+}  // namespace textui
