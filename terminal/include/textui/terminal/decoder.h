@@ -1,0 +1,67 @@
+// The terminal input decoder: bytes read from a terminal, with the time they arrived, in; PC
+// key codes as an enhanced BIOS stores them, mouse button releases and pasted characters out.
+// A pure state machine: no terminal, no clock of its own, no allocation while decoding.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <textui/platform/keys.h>
+
+namespace textui {
+
+// What a decoded event is.
+enum class TermEventKind : std::uint8_t {
+  key,      // a typed key
+  paste,    // a printable character of a bracketed paste
+  release,  // a mouse button released at a cell
+};
+
+struct TermEvent {
+  TermEventKind kind;
+  KeyCode key;   // key and paste: the code (paste: key_for_char of the CP437 byte)
+  int button;    // release: MOUSE_BUTTON_LEFT or MOUSE_BUTTON_RIGHT
+  int col, row;  // release: 0-based cell
+};
+
+// A lone Esc is delivered this long after it arrived unless ESCDELAY says otherwise.
+inline constexpr unsigned TERM_ESC_DELAY_DEFAULT_MS = 25;
+// ESCDELAY values above this are taken as this (a longer wait makes Esc useless).
+inline constexpr unsigned TERM_ESC_DELAY_MAX_MS = 2000;
+// The longest escape sequence kept whole; longer ones are swallowed up to their end.
+inline constexpr std::size_t TERM_SEQ_MAX = 64;
+// A paste whose end marker has not come after this much silence is taken as ended.
+inline constexpr unsigned TERM_PASTE_IDLE_MS = 1000;
+
+// Where a discarded overlong sequence ends.
+enum class TermDiscard : std::uint8_t { none, csi, string, string_esc };
+
+struct TermDecoder {
+  unsigned esc_delay_ms;
+  bool utf8;                          // bytes >= 0x80 are UTF-8 (else Latin-1)
+  std::uint8_t seq[TERM_SEQ_MAX];     // bytes of an unfinished token
+  std::size_t seq_len;
+  std::uint64_t seq_start_ms;         // arrival of seq[0]
+  TermDiscard discard;
+  bool in_paste;
+  std::uint64_t paste_last_ms;        // last bytes of the paste arrived
+  int x10_button;                     // button of the last legacy press report, -1 none
+};
+
+// term_decoder_init: an empty decoder; esc_delay_ms is capped at TERM_ESC_DELAY_MAX_MS.
+void term_decoder_init(TermDecoder* d, unsigned esc_delay_ms, bool utf8);
+// term_decoder_feed: decodes bytes that arrived at now_ms, appending events to out; an
+// unfinished token waits for more bytes or for term_decoder_tick.
+void term_decoder_feed(TermDecoder* d, const std::uint8_t* bytes, std::size_t n,
+                       std::uint64_t now_ms, std::vector<TermEvent>* out);
+// term_decoder_tick: at now_ms, resolves an unfinished token whose time is up (a lone Esc
+// becomes the Esc key) and ends a paste that went silent.
+void term_decoder_tick(TermDecoder* d, std::uint64_t now_ms, std::vector<TermEvent>* out);
+// term_decoder_deadline: true and *at_ms when term_decoder_tick has work at that time.
+bool term_decoder_deadline(const TermDecoder* d, std::uint64_t* at_ms);
+// term_esc_delay: the Esc delay from the ESCDELAY value (milliseconds; null, empty or not a
+// number gives the default).
+unsigned term_esc_delay(const char* escdelay);
+
+}  // namespace textui
