@@ -43,15 +43,24 @@ inline std::string rep(const std::string& s, int n) {
   return out;
 }
 
-// A headless device that keeps a picture of the whole screen at every wait.
+// A headless device that keeps a picture of the screen (or of the region set) at every wait.
 class SnapshotDevice : public HeadlessDevice {
  public:
   using HeadlessDevice::HeadlessDevice;
   void wait() override {
-    snapshots.push_back(picture());
+    snapshots.push_back(picture(x_, y_, w_, h_));
     HeadlessDevice::wait();
   }
+  void snap_region(int x, int y, int w, int h) {
+    x_ = x;
+    y_ = y;
+    w_ = w;
+    h_ = h;
+  }
   std::vector<Picture> snapshots;
+
+ private:
+  int x_ = 1, y_ = 1, w_ = 0, h_ = 0;
 };
 
 // fill_pattern: every cell a different character and attribute, so a restore that misses a
