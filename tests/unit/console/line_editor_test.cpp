@@ -1,0 +1,258 @@
+// edit_line: every key of the editor on a field read back from the screen, insert mode across
+// calls, and the paste flag.
+#include <gtest/gtest.h>
+#include <textui/console.h>
+#include <textui/platform/platform.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pictures.h"
+#include "testing.h"
+
+namespace textui {
+namespace {
+
+using Group = std::vector<HeadlessEvent>;
+
+Group keys(std::initializer_list<KeyCode> codes) {
+  Group g;
+  for (KeyCode k : codes) g.push_back(hkey(k));
+  return g;
+}
+
+Group operator+(Group a, const Group& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+EditBuffer make_buffer(int max_length, const std::string& text) {
+  EditBuffer b{};
+  b.max_length = static_cast<std::uint8_t>(max_length);
+  b.result_length = 77;
+  std::strncpy(b.text, text.c_str(), sizeof b.text - 1);
+  return b;
+}
+
+// A 14x3 screen of dots; the field starts at column 2 of row 2.
+struct EditCase {
+  const char* what;
+  int max_length;
+  std::string initial;
+  std::vector<Group> groups;  // one group per wait
+  int result_length;
+  std::string result;
+  std::string row;  // screen row 2 afterwards
+  int cursor_x;     // where the cursor stays
+};
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.what; }
+
+class EditLine : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(EditLine, ResultScreenAndCursor) {
+  const EditCase& c = GetParam();
+  HeadlessDevice& dev = testing_reset_program_state(
+      {.width = 14, .height = 3, .screen = {"..............", "..............", ".............."}});
+  for (const Group& g : c.groups) dev.script_group(g);
+  EditBuffer buf = make_buffer(c.max_length, c.initial);
+  screen_gotoxy(2, 2);
+  char* out = edit_line(&buf);
+  EXPECT_EQ(out, buf.text) << c.what;
+  EXPECT_EQ(buf.max_length, c.max_length) << c.what;
+  EXPECT_EQ(int{buf.result_length}, c.result_length) << c.what;
+  EXPECT_EQ(std::string(buf.text), c.result) << c.what;
+  EXPECT_EQ(screen_text_rows(1, 2, 14, 1), std::vector<std::string>{c.row}) << c.what;
+  EXPECT_EQ(screen_wherex(), c.cursor_x) << c.what;
+  EXPECT_EQ(screen_wherey(), 2) << c.what;
+  EXPECT_EQ(dev.groups_left(), 0u) << c.what << ": the editor ended early";
+}
+
+const KeyCode ENTER = KC_ENTER;
+const KeyCode ESC = KC_ESC;
+const KeyCode BS = KC_BACKSPACE;
+Group typed(const char* s) { return htext(s); }
+Group rights(int n) {
+  Group g;
+  for (int i = 0; i < n; ++i) g.push_back(hkey(KC_RIGHT));
+  return g;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEditor, EditLine,
+    ::testing::Values(
+        EditCase{"Enter at once keeps the initial text", 10, "abc", {keys({ENTER})}, 3, "abc",
+                 ".abc       ...", 2},
+        EditCase{"trailing blanks are dropped, inner ones kept", 10, "a b  ", {keys({ENTER})},
+                 3, "a b", ".a b       ...", 2},
+        EditCase{"a filled last position gives the whole line", 10, "a b      z",
+                 {keys({ENTER})}, 10, "a b      z", ".a b      z...", 2},
+        EditCase{"Ctrl-End clears the line", 10, "abc", {keys({KC_RIGHT, KC_CTRL_END, ENTER})},
+                 0, "", ".          ...", 2},
+        EditCase{"grey Ctrl-End clears it too", 10, "abc", {keys({KC_GREY_CTRL_END, ENTER})},
+                 0, "", ".          ...", 2},
+        EditCase{"Esc gives 255 and an empty text", 10, "abc", {typed("xy") + keys({ESC})},
+                 255, "", ".xyc       ...", 4},
+        EditCase{"overwrite replaces at the cursor", 10, "abc",
+                 {keys({KC_RIGHT}) + typed("XY") + keys({ENTER})}, 3, "aXY", ".aXY       ...",
+                 5},
+        EditCase{"insert moves the rest right", 10, "abd",
+                 {keys({KC_RIGHT, KC_RIGHT, KC_INS}) + typed("c") + keys({ENTER})}, 4, "abcd",
+                 ".abcd      ...", 5},
+        EditCase{"insert drops the blank in the last position", 10, "abcdefghi",
+                 {keys({KC_INS}) + typed("X") + keys({ENTER})}, 10, "Xabcdefghi",
+                 ".Xabcdefghi...", 3},
+        EditCase{"insert into a full field is ignored", 10, "abcdefghij",
+                 {keys({KC_INS}) + typed("x") + keys({ENTER})}, 10, "abcdefghij",
+                 ".abcdefghij...", 2},
+        EditCase{"typing behind the last position is ignored", 10, "",
+                 {typed("0123456789x") + keys({ENTER})}, 10, "0123456789", ".0123456789...",
+                 12},
+        EditCase{"Right stops behind the last position", 10, "abc",
+                 {rights(12) + typed("x") + keys({ENTER})}, 3, "abc", ".abc       ...", 12},
+        EditCase{"Backspace behind the last position deletes the last character", 10,
+                 "0123456789", {rights(10) + keys({BS, ENTER})}, 9, "012345678",
+                 ".012345678 ...", 11},
+        EditCase{"Del behind the last position does nothing", 10, "0123456789",
+                 {rights(10) + keys({KC_DEL, ENTER})}, 10, "0123456789", ".0123456789...",
+                 12},
+        EditCase{"Backspace moves the rest left", 10, "abcd",
+                 {keys({KC_RIGHT, KC_RIGHT, BS, ENTER})}, 3, "acd", ".acd       ...", 3},
+        EditCase{"Del moves the rest left", 10, "abcd", {keys({KC_RIGHT, KC_DEL, ENTER})}, 3,
+                 "acd", ".acd       ...", 3},
+        EditCase{"Left and Backspace at the start are ignored", 10, "abc",
+                 {keys({KC_LEFT, BS}) + typed("X") + keys({ENTER})}, 3, "Xbc", ".Xbc       ...",
+                 3},
+        EditCase{"End with the first position filled goes to the second", 10, "a",
+                 {keys({KC_END, ENTER})}, 1, "a", ".a         ...", 3},
+        EditCase{"End on an empty field goes to the first", 10, "",
+                 {keys({KC_RIGHT, KC_RIGHT, KC_END, ENTER})}, 0, "", ".          ...", 2},
+        EditCase{"Home goes to the start", 10, "abc",
+                 {keys({KC_END, KC_GREY_HOME}) + typed("X") + keys({ENTER})}, 3, "Xbc",
+                 ".Xbc       ...", 3},
+        EditCase{"an initial text longer than the field is cut", 10, "abcdefghijklm",
+                 {keys({ENTER})}, 10, "abcdefghij", ".abcdefghij...", 2},
+        EditCase{"keys with character 0, controls and clicks change nothing", 10, "abc",
+                 {keys({KC_F1, 0x4500, KC_F12, KC_UP, KC_DOWN, KC_PGUP, KC_PGDN, KC_TAB,
+                        0x1E01, KC_ALT_M}),
+                  {hclick(MOUSE_BUTTON_LEFT, 3, 1)},
+                  {hclick(MOUSE_BUTTON_RIGHT, 4, 1)},
+                  typed("X") + keys({ENTER})},
+                 3, "Xbc", ".Xbc       ...", 3},
+        EditCase{"keypad Enter finishes like Enter", 10, "abc", {keys({KC_KP_ENTER})}, 3, "abc",
+                 ".abc       ...", 2},
+        EditCase{"Ctrl-M finishes like Enter", 10, "abc", {keys({0x320D})}, 3, "abc",
+                 ".abc       ...", 2},
+        EditCase{"characters 0x80 to 0xFF are accepted", 10, "",
+                 {keys({0x0080, 0x00E9, 0x00FF, 0x00B0, ENTER})}, 4, "\x80\xE9\xFF\xB0",
+                 ".ÇΘ\u00A0░      ...", 6},
+        EditCase{"a field of one character", 1, "", {typed("ab") + keys({ENTER})}, 1, "a",
+                 ".a............", 3},
+        EditCase{"a field of no characters holds nothing", 0, "abc",
+                 {typed("x") + keys({KC_DEL, BS, KC_END, ENTER})}, 0, "", "..............",
+                 2}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(EditLine, EnterWithoutChangesLeavesTheSecondCallsText) {
+  // Only Enter writes back: the second call's text is the first call's result.
+  HeadlessDevice& dev = testing_reset_program_state({.width = 20, .height = 2});
+  dev.script({typed("xy") + keys({KC_ENTER})});
+  EditBuffer buf = make_buffer(5, "abcd");
+  edit_line(&buf);
+  EXPECT_STREQ(buf.text, "xycd");
+  dev.script({keys({KC_ESC})});
+  screen_gotoxy(1, 2);
+  edit_line(&buf);
+  EXPECT_EQ(buf.result_length, EDIT_ESCAPED);
+  EXPECT_STREQ(buf.text, "");
+  EXPECT_EQ(screen_text_rows(1, 2, 6, 1), std::vector<std::string>{"xycd  "});
+}
+
+TEST(EditLine, WritesInTheAttributeInsideTheWindow) {
+  testing_reset_program_state({.width = 12, .height = 4});
+  screen_set_window(3, 2, 12, 4);
+  screen_set_attr(0x1E);
+  screen_gotoxy(2, 2);
+  HeadlessDevice& dev = static_cast<HeadlessDevice&>(platform_device());
+  dev.script({typed("ab") + keys({KC_ENTER})});
+  EditBuffer buf = make_buffer(4, "");
+  edit_line(&buf);
+  EXPECT_EQ(text_picture(), join_rows({"            ", "            ", "   ab       ",
+                                       "            "}));
+  EXPECT_EQ(attr_picture(), join_rows({"070707070707070707070707", "070707070707070707070707",
+                                       "0707071E1E1E1E0707070707", "070707070707070707070707"}));
+  const ScreenState st = screen_state();
+  EXPECT_EQ(st.attr, 0x1E);
+  EXPECT_EQ(st.win_left, 3);
+  EXPECT_EQ(st.win_top, 2);
+  EXPECT_EQ(st.win_right, 12);
+  EXPECT_EQ(st.win_bottom, 4);
+  EXPECT_EQ(st.cursor_x, 4);
+  EXPECT_EQ(st.cursor_y, 2);
+}
+
+std::string shape_log(const std::vector<HeadlessCursorShape>& shapes) {
+  std::string out;
+  for (const HeadlessCursorShape& s : shapes) {
+    out += (out.empty() ? "" : " ") + std::to_string(s.start) + "/" + std::to_string(s.end);
+  }
+  return out;
+}
+
+TEST(EditLine, InsertModeOutlivesTheCallWithItsCursor) {
+  HeadlessDevice& dev = testing_reset_program_state({.width = 20, .height = 2});
+  dev.script({keys({KC_INS, KC_ENTER})});
+  EditBuffer buf = make_buffer(8, "abc");
+  edit_line(&buf);
+  EXPECT_EQ(shape_log(dev.cursor_shapes), "6/7 4/7 6/7");
+
+  dev.cursor_shapes.clear();
+  dev.script({typed("x") + keys({KC_ENTER})});
+  screen_gotoxy(1, 2);
+  edit_line(&buf);
+  EXPECT_STREQ(buf.text, "xabc");
+  EXPECT_EQ(shape_log(dev.cursor_shapes), "4/7 6/7");
+
+  dev.cursor_shapes.clear();
+  dev.script({keys({KC_GREY_INS}) + typed("y") + keys({KC_ENTER})});
+  edit_line(&buf);
+  EXPECT_STREQ(buf.text, "yabc");  // overwrite again
+  EXPECT_EQ(shape_log(dev.cursor_shapes), "4/7 6/7 6/7");
+}
+
+TEST(EditLine, EscSetsTheNormalCursorToo) {
+  HeadlessDevice& dev =
+      testing_reset_program_state({.width = 20, .height = 2, .cursor_start = 11, .cursor_end = 12});
+  dev.script({keys({KC_INS, KC_ESC})});
+  EditBuffer buf = make_buffer(8, "abc");
+  edit_line(&buf);
+  EXPECT_EQ(shape_log(dev.cursor_shapes), "11/12 8/12 11/12");
+}
+
+// Records whether pastes were welcome each time the program blocked.
+class PasteProbe : public HeadlessDevice {
+ public:
+  using HeadlessDevice::HeadlessDevice;
+  std::vector<bool> welcome_at_wait;
+  void wait() override {
+    welcome_at_wait.push_back(kbd_paste_welcome());
+    HeadlessDevice::wait();
+  }
+};
+
+TEST(EditLine, WelcomesPastesOnlyWhileItWaits) {
+  testing_reset_program_state();
+  PasteProbe probe;
+  platform_install(&probe);
+  probe.script({typed("a"), keys({KC_ENTER}), typed("b")});
+  EditBuffer buf = make_buffer(8, "");
+  EXPECT_FALSE(kbd_paste_welcome());
+  edit_line(&buf);
+  EXPECT_FALSE(kbd_paste_welcome());
+  get_event(1);
+  EXPECT_EQ(probe.welcome_at_wait, (std::vector<bool>{true, true, false}));
+  platform_install(nullptr);
+}
+
+}  // namespace
+}  // namespace textui
