@@ -88,6 +88,13 @@ inline SnapshotDevice& start(const HeadlessConfig& cfg = {}) {
   return *current;
 }
 
+// A popup menu that is hidden when it goes out of scope, so a test holds no saved cells.
+struct ScopedMenu : PopupMenu {
+  ~ScopedMenu() {
+    if (x != 0 || y != 0) menu_hide(this);
+  }
+};
+
 // The demonstration program's colours, menus and bar (its help callbacks excepted).
 inline const std::uint8_t kMenuTitle = make_attr(14, 3);
 inline const std::uint8_t kMenuFrame = make_attr(1, 3);
@@ -128,6 +135,12 @@ struct DemoBar {
     init(&statistics, "Statistics", kStatisticsItems, 0);
     menu_enable_item(&invoices, 4, 0);
     bar_init(&bar, kBarAttr, kBarTitle, kBarSelected, kBarTitles, kBarHot, menus);
+  }
+  ~DemoBar() {
+    if (bar.ready) bar_close(&bar);
+    for (PopupMenu* m : menus) {
+      if (m && (m->x != 0 || m->y != 0)) menu_hide(m);
+    }
   }
   DemoBar(const DemoBar&) = delete;
   DemoBar& operator=(const DemoBar&) = delete;

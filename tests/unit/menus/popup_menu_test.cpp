@@ -77,7 +77,7 @@ TEST(PopupMenuInit, RefusalsStillFillTheRecord) {
     cfg.height = c.screen_h;
     start(cfg);
     const Picture before = picture();
-    PopupMenu m;
+    ScopedMenu m;
     std::memset(&m, 0xA5, sizeof m);
     EXPECT_EQ(plain_menu(&m, c.items, MENU_END_ESC, 0, c.border), c.result);
     EXPECT_EQ(m.width, c.width);
@@ -100,7 +100,7 @@ TEST(PopupMenuInit, MoreThan31ItemsAreRefusedEverywhere) {
   auto& dev = start(cfg);
   std::vector<const char*> items(33, "item");
   items[32] = nullptr;
-  PopupMenu m;
+  ScopedMenu m;
   EXPECT_EQ(plain_menu(&m, items.data(), MENU_END_ESC), 1);
   const Picture before = picture();
   EXPECT_EQ(menu_show(&m, 1, 1), 1);
@@ -150,7 +150,7 @@ TEST(PopupMenuDraw, RecordsMenuWithHotLettersAndADisabledItem) {
 TEST(PopupMenuDraw, WithoutHotAttrItemsShowWholeAndLettersDoNothing) {
   auto& dev = start();
   static const char* const items[] = {"PPatient", "SStaff", nullptr};
-  PopupMenu m;
+  ScopedMenu m;
   plain_menu(&m, items, MENU_END_ESC, 0);
   ASSERT_EQ(menu_show(&m, 1, 1), 0);
   EXPECT_EQ(screen_text_rows(1, 2, 12, 2),
@@ -182,7 +182,7 @@ TEST(PopupMenuKeys, HotKeyLetters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto& dev = start();
-    PopupMenu m;
+    ScopedMenu m;
     plain_menu(&m, c.items, MENU_END_ESC, kMenuHot);
     if (c.disable) menu_enable_item(&m, static_cast<std::int16_t>(c.disable), 0);
     ASSERT_EQ(menu_show(&m, 5, 5), 0);
@@ -210,7 +210,7 @@ TEST(PopupMenuKeys, UpDownSkipDisabledItemsAndWrap) {
   };
   for (const Case& c : cases) {
     auto& dev = start();
-    PopupMenu m;
+    ScopedMenu m;
     plain_menu(&m, kFive, 0);
     menu_enable_item(&m, 2, 0);
     menu_enable_item(&m, 5, 0);
@@ -248,7 +248,7 @@ TEST(PopupMenuKeys, OptionBitsOnAndOff) {
     for (bool on : {true, false}) {
       SCOPED_TRACE(on ? "bit set" : "bit clear");
       auto& dev = start();
-      PopupMenu m;
+      ScopedMenu m;
       // Every other bit set, so only this key's bit decides.
       plain_menu(&m, kFive, static_cast<std::uint8_t>(on ? 0x7F : 0x7F & ~c.bit));
       ASSERT_EQ(menu_show(&m, 1, 1), 0);
@@ -275,7 +275,7 @@ TEST(PopupMenuKeys, FunctionKeysAndLastFkey) {
     HeadlessConfig cfg;
     cfg.enhanced_keyboard = c.enhanced;
     auto& dev = start(cfg);
-    PopupMenu m;
+    ScopedMenu m;
     plain_menu(&m, kFive, MENU_END_ESC | MENU_END_FKEY);
     ASSERT_EQ(menu_show(&m, 1, 1), 0);
     dev.script({{hkey(c.key), hkey(KC_ESC)}});
@@ -286,7 +286,7 @@ TEST(PopupMenuKeys, FunctionKeysAndLastFkey) {
 
 TEST(PopupMenuKeys, LastFkeyIsClearedByTheNextEventOfAnyMenu) {
   auto& dev = start();
-  PopupMenu a, b;
+  ScopedMenu a, b;
   plain_menu(&a, kFive, MENU_END_FKEY);
   plain_menu(&b, kFive, MENU_END_ESC);
   ASSERT_EQ(menu_show(&a, 1, 1), 0);
@@ -304,7 +304,7 @@ TEST(PopupMenuKeys, F1CallsHelpOrBeeps) {
     auto& dev = start();
     g_help_calls = 0;
     g_help_item = 0;
-    PopupMenu m;
+    ScopedMenu m;
     plain_menu(&m, kFive, MENU_END_ESC);
     if (with_help) {
       EXPECT_EQ(menu_set_help(&m, record_help), 0);
@@ -334,7 +334,7 @@ TEST(PopupMenuKeys, F1CallsHelpOrBeeps) {
 
 TEST(PopupMenuKeys, AllItemsDisabled) {
   auto& dev = start();
-  PopupMenu m;
+  ScopedMenu m;
   plain_menu(&m, kRecordsItems, MENU_END_PGUP, kMenuHot);
   for (int i = 1; i <= 6; ++i) menu_enable_item(&m, static_cast<std::int16_t>(i), 0);
   ASSERT_EQ(menu_show(&m, 1, 1), 0);
@@ -353,7 +353,7 @@ TEST(PopupMenuKeys, AllItemsDisabled) {
 
 TEST(PopupMenuEnable, DisablingTheHighlightedItemOfAShownMenu) {
   start();
-  PopupMenu m;
+  ScopedMenu m;
   static const char* const two[] = {"One", "Two", nullptr};
   plain_menu(&m, two, MENU_END_ESC);
   ASSERT_EQ(menu_show(&m, 1, 1), 0);
