@@ -95,7 +95,8 @@ void scan_key(Field& f, std::uint8_t scan) {
 
 char* finish(EditBuffer* buf, const Field& f, bool accepted) {
   if (accepted) {
-    const int n = f.max > 0 && f.line[f.max - 1] != ' ' ? f.max : end_of_text(f);
+    // A filled last position keeps the whole line; otherwise trailing blanks go.
+    const int n = end_of_text(f);
     buf->result_length = static_cast<std::uint8_t>(n);
     std::memcpy(buf->text, f.line, static_cast<std::size_t>(n));
     buf->text[n] = '\0';

@@ -198,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{false, {KC_GREY_UP}, KC_UP},
                       KeyCase{false, {KC_KP_ENTER}, KC_ENTER},
                       KeyCase{false, {KC_F11, KC_SHIFT_F12, 0x3062}, 0x3062},
-                      KeyCase{false, {KC_F10}, KC_F10}),
+                      KeyCase{false, {KC_F10}, KC_F10},
+                      // Alt-numpad 224 stays a character on a standard keyboard.
+                      KeyCase{false, {0x00E0}, 0x00E0}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Input, KeyboardKindSettlesTheReadFunctionAndHighestFunctionKey) {
