@@ -78,7 +78,7 @@ TEST(PopupMenuInit, RefusalsStillFillTheRecord) {
     start(cfg);
     const Picture before = picture();
     ScopedMenu m;
-    std::memset(&m, 0xA5, sizeof m);
+    std::memset(static_cast<PopupMenu*>(&m), 0xA5, sizeof(PopupMenu));
     EXPECT_EQ(plain_menu(&m, c.items, MENU_END_ESC, 0, c.border), c.result);
     EXPECT_EQ(m.width, c.width);
     EXPECT_EQ(m.height, c.height);
