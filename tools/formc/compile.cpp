@@ -1,0 +1,429 @@
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include <textui/forms/convert.h>
+#include <textui/forms/records.h>
+
+#include "formc.h"
+#include "names.h"
+
+namespace textui::formc {
+namespace {
+
+constexpr int kTitle = 4, kHeight = 83, kWidth = 84, kBorder = 85, kTitleColour = 86;
+constexpr int kType = 9, kWidthF = 10, kDecimals = 11, kFormat = 12, kColumn = 13, kRow = 14;
+constexpr int kHasMin = 15, kHasMax = 16, kHasInitial = 17, kHasAux = 18, kLimits = 20;
+constexpr int kColour = 36, kFlags = 38, kInitial = 40;
+
+struct Field {
+  std::uint8_t rec[FIELD_RECORD_SIZE] = {};
+  std::string initial_text;  // FT_STRING, when rec[kHasInitial]
+  std::string aux;           // FT_STRING, when rec[kHasAux]
+  std::string list;          // FT_CHOICE
+  bool count_given = false;
+  std::string fixed;         // FT_TEXT
+};
+
+void put16(std::uint8_t* p, std::uint32_t v) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+void put32(std::uint8_t* p, std::uint32_t v) {
+  put16(p, v);
+  put16(p + 2, v >> 16);
+}
+void put64(std::uint8_t* p, double d) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  put32(p, static_cast<std::uint32_t>(bits));
+  put32(p + 4, static_cast<std::uint32_t>(bits >> 32));
+}
+
+struct Token {
+  std::string text;
+  bool quoted;
+};
+
+class Compiler {
+ public:
+  Compiler(const std::string& file, std::string* error) : file_(file), error_(error) {}
+
+  bool run(const std::string& text, std::vector<std::uint8_t>* out) {
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+      std::size_t end = text.find('\n', pos);
+      if (end == std::string::npos) end = text.size();
+      ++line_;
+      std::vector<Token> tokens;
+      if (!tokenize(text.substr(pos, end - pos), &tokens)) return false;
+      if (!tokens.empty() && !statement(tokens)) return false;
+      pos = end + 1;
+    }
+    if (fields_.size() > static_cast<std::size_t>(FORM_MAX_FIELDS)) {
+      return fail("%zu fields, at most %d", fields_.size(), FORM_MAX_FIELDS);
+    }
+    write(out);
+    return true;
+  }
+
+ private:
+  __attribute__((format(printf, 2, 3))) bool fail(const char* fmt, ...) {
+    char msg[300];
+    std::va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(msg, sizeof msg, fmt, ap);
+    va_end(ap);
+    *error_ = file_ + ":" + std::to_string(line_) + ": " + msg;
+    return false;
+  }
+
+  bool tokenize(const std::string& line, std::vector<Token>* out) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+      char c = line[i];
+      if (c == ' ' || c == '\t' || c == '\r') {
+        ++i;
+      } else if (c == '#') {
+        break;
+      } else if (c == '"') {
+        std::string s;
+        ++i;
+        for (;;) {
+          if (i >= line.size()) return fail("text not closed by \"");
+          char d = line[i++];
+          if (d == '"') break;
+          if (d != '\\') {
+            s += d;
+            continue;
+          }
+          if (i >= line.size()) return fail("text not closed by \"");
+          char e = line[i++];
+          if (e == '"' || e == '\\') {
+            s += e;
+          } else if (e == 'x' && i + 2 <= line.size() && std::isxdigit(line[i]) &&
+                     std::isxdigit(line[i + 1])) {
+            int v = static_cast<int>(std::strtol(line.substr(i, 2).c_str(), nullptr, 16));
+            if (v == 0) return fail("\\x00: texts hold no NUL");
+            s += static_cast<char>(v);
+            i += 2;
+          } else {
+            return fail("unknown escape \\%c (use \\\" \\\\ or \\xNN)", e);
+          }
+        }
+        out->push_back({s, true});
+      } else {
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r' &&
+               line[j] != '"' && line[j] != '#') {
+          ++j;
+        }
+        out->push_back({line.substr(i, j - i), false});
+        i = j;
+      }
+    }
+    return true;
+  }
+
+  std::optional<long long> integer(const Token& t, long long lo, long long hi, const char* what) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = t.quoted ? 0 : std::strtoll(t.text.c_str(), &end, 0);
+    if (t.quoted || t.text.empty() || *end != '\0' || errno != 0) {
+      fail("%s: \"%s\" is not a number", what, t.text.c_str());
+      return std::nullopt;
+    }
+    if (v < lo || v > hi) {
+      fail("%s: %lld is not in %lld to %lld", what, v, lo, hi);
+      return std::nullopt;
+    }
+    return v;
+  }
+
+  std::optional<std::uint8_t> byte(const Token& t, const char* what) {
+    auto v = integer(t, 0, 255, what);
+    if (!v) return std::nullopt;
+    return static_cast<std::uint8_t>(*v);
+  }
+
+  // A word of the table or a number 0-255.
+  template <std::size_t N>
+  std::optional<std::uint8_t> word_or_byte(const Word (&table)[N], const Token& t,
+                                           const char* what) {
+    if (auto v = word_value(table, t.text); v && !t.quoted) return static_cast<std::uint8_t>(*v);
+    return byte(t, what);
+  }
+
+  // "FG on BG [blink]", or one number 0-255.
+  std::optional<std::uint8_t> colour(const std::vector<Token>& t) {
+    if (t.size() == 2) return byte(t[1], "colour");
+    if ((t.size() == 4 || t.size() == 5) && t[2].text == "on") {
+      auto fg = colour_by_name(t[1].text);
+      auto bg = colour_by_name(t[3].text);
+      if (!fg) return fail("unknown colour \"%s\"", t[1].text.c_str()), std::nullopt;
+      if (!bg || *bg > 7) {
+        return fail("background \"%s\" is not one of the colours 0-7", t[3].text.c_str()),
+               std::nullopt;
+      }
+      int attr = *bg << 4 | *fg;
+      if (t.size() == 5) {
+        if (t[4].text != "blink") return fail("\"%s\": only blink may follow", t[4].text.c_str()),
+                                         std::nullopt;
+        attr |= 0x80;
+      }
+      return static_cast<std::uint8_t>(attr);
+    }
+    fail("%s: write FG on BG [blink], or a number", t[0].text.c_str());
+    return std::nullopt;
+  }
+
+  bool text_arg(const std::vector<Token>& t, std::size_t max, std::string* out) {
+    if (t.size() != 2 || !t[1].quoted) return fail("%s takes one quoted text", t[0].text.c_str());
+    if (t[1].text.size() > max) {
+      return fail("%s: %zu characters, at most %zu", t[0].text.c_str(), t[1].text.size(), max);
+    }
+    *out = t[1].text;
+    return true;
+  }
+
+  bool args(const std::vector<Token>& t, std::size_t n) {
+    if (t.size() == n + 1) return true;
+    return fail("%s takes %zu value%s", t[0].text.c_str(), n, n == 1 ? "" : "s");
+  }
+
+  bool statement(const std::vector<Token>& t) {
+    const std::string& k = t[0].text;
+    if (t[0].quoted) return fail("a line starts with a keyword, not a text");
+    if (k == "field") return field_statement(t);
+    if (fields_.empty()) return form_statement(t);
+    return field_property(fields_.back(), t);
+  }
+
+  bool form_statement(const std::vector<Token>& t) {
+    const std::string& k = t[0].text;
+    if (k == "size") {
+      if (!args(t, 2)) return false;
+      auto w = byte(t[1], "width"), h = byte(t[2], "height");
+      if (!w || !h) return false;
+      form_[kWidth] = *w;
+      form_[kHeight] = *h;
+    } else if (k == "colour" || k == "title_colour") {
+      auto c = colour(t);
+      if (!c) return false;
+      form_[k == "colour" ? 2 : kTitleColour] = *c;
+    } else if (k == "frame") {
+      if (!args(t, 1)) return false;
+      auto f = word_or_byte(FRAME_WORDS, t[1], "frame");
+      if (!f) return false;
+      form_[kBorder] = *f;
+    } else if (k == "title") {
+      std::string title;
+      if (!text_arg(t, FORM_TITLE_MAX, &title)) return false;
+      std::memcpy(form_ + kTitle, title.data(), title.size());
+    } else {
+      return fail("unknown form statement \"%s\" (size, colour, title_colour, frame, title, "
+                  "field)", k.c_str());
+    }
+    return true;
+  }
+
+  bool field_statement(const std::vector<Token>& t) {
+    if (t.size() != 3) return fail("field takes a name and a type: field NAME TYPE");
+    if (t[1].text.size() > static_cast<std::size_t>(FIELD_NAME_MAX)) {
+      return fail("field name \"%s\" is longer than %d characters", t[1].text.c_str(),
+                  FIELD_NAME_MAX);
+    }
+    auto type = word_or_byte(TYPE_WORDS, t[2], "type");
+    if (!type) return false;
+    Field f;
+    std::memcpy(f.rec, t[1].text.data(), t[1].text.size());
+    f.rec[kType] = *type;
+    fields_.push_back(f);
+    return true;
+  }
+
+  // A limit or the initial value of a number or date field, into p.
+  bool value(Field& f, const Token& t, std::uint8_t* p, const char* what) {
+    switch (f.rec[kType]) {
+      case FT_LONG: {
+        auto v = integer(t, INT32_MIN, INT32_MAX, what);
+        if (!v) return false;
+        put32(p, static_cast<std::uint32_t>(*v));
+        return true;
+      }
+      case FT_DOUBLE: {
+        char* end = nullptr;
+        double d = std::strtod(t.text.c_str(), &end);
+        if (t.quoted || t.text.empty() || *end != '\0') {
+          return fail("%s: \"%s\" is not a number", what, t.text.c_str());
+        }
+        put64(p, d);
+        return true;
+      }
+      case FT_DATE: {
+        if (auto code = word_value(DATE_CODE_WORDS, t.text); code && !t.quoted) {
+          put16(p, static_cast<std::uint32_t>(*code));
+          return true;
+        }
+        if (t.text.size() == 8 && !t.quoted && !std::isdigit(static_cast<unsigned char>(t.text[2]))) {
+          std::uint16_t day = date_parse(t.text.c_str(), DATE_DMY);
+          if (day == 0) return fail("%s: \"%s\" is no date DD.MM.YY", what, t.text.c_str());
+          put16(p, day);
+          return true;
+        }
+        auto v = integer(t, 0, DATE_YESTERDAY - 1, what);
+        if (!v) return false;
+        put16(p, static_cast<std::uint32_t>(*v));
+        return true;
+      }
+      default:
+        return fail("%s applies to long, double and date fields", what);
+    }
+  }
+
+  bool field_property(Field& f, const std::vector<Token>& t) {
+    const std::string& k = t[0].text;
+    const std::uint8_t type = f.rec[kType];
+    if (k == "width" || k == "decimals" || k == "format" || k == "order" || k == "style") {
+      if (!args(t, 1)) return false;
+      std::optional<std::uint8_t> v;
+      if (k == "order") {
+        v = word_or_byte(ORDER_WORDS, t[1], "order");
+      } else if (k == "style") {
+        v = word_or_byte(STYLE_WORDS, t[1], "style");
+      } else {
+        v = byte(t[1], k.c_str());
+      }
+      if (!v) return false;
+      int at = k == "width" ? kWidthF : k == "decimals" ? kDecimals : kFormat;
+      if (at == kWidthF && f.rec[kHasInitial] && f.initial_text.size() > *v) {
+        return fail("width %d is shorter than the initial text", *v);
+      }
+      f.rec[at] = *v;
+    } else if (k == "at") {
+      if (!args(t, 2)) return false;
+      auto c = byte(t[1], "column"), r = byte(t[2], "row");
+      if (!c || !r) return false;
+      f.rec[kColumn] = *c;
+      f.rec[kRow] = *r;
+    } else if (k == "colour") {
+      auto c = colour(t);
+      if (!c) return false;
+      f.rec[kColour] = *c;
+    } else if (k == "flags") {
+      std::uint8_t flags = 0;
+      for (std::size_t i = 1; i < t.size(); ++i) {
+        auto v = word_or_byte(FLAG_WORDS, t[i], "flags");
+        if (!v) return false;
+        flags |= *v;
+      }
+      f.rec[kFlags] = flags;
+    } else if (k == "min" || k == "max") {
+      if (!args(t, 1)) return false;
+      const bool lower = k == "min";
+      std::uint8_t* p = f.rec + kLimits;
+      if (type == FT_LONG) p += lower ? 0 : 4;
+      if (type == FT_DOUBLE) p += lower ? 0 : 8;
+      if (type == FT_DATE) p += lower ? 0 : 2;
+      if (!value(f, t[1], p, k.c_str())) return false;
+      f.rec[lower ? kHasMin : kHasMax] = 1;
+    } else if (k == "initial") {
+      if (!args(t, 1)) return false;
+      if (type == FT_STRING) {
+        if (!t[1].quoted) return fail("initial of a string field is a quoted text");
+        if (t[1].text.size() > f.rec[kWidthF]) {
+          return fail("initial text of %zu characters is wider than the width %d (give the "
+                      "width first)", t[1].text.size(), f.rec[kWidthF]);
+        }
+        f.initial_text = t[1].text;
+        f.rec[kHasInitial] = 1;
+      } else if (type == FT_LOGICAL || type == FT_CHOICE) {
+        std::optional<std::uint8_t> v;
+        if (type == FT_LOGICAL && (t[1].text == "true" || t[1].text == "false")) {
+          v = t[1].text == "true" ? 1 : 0;
+        } else {
+          v = byte(t[1], "initial");
+        }
+        if (!v) return false;
+        f.rec[kInitial] = *v;
+      } else if (!value(f, t[1], f.rec + kInitial, "initial")) {
+        return false;
+      }
+    } else if (k == "aux" && type == FT_STRING) {
+      if (!text_arg(t, FORM_TEXT_MAX, &f.aux)) return false;
+      f.rec[kHasAux] = 1;
+    } else if (k == "choices" && type == FT_CHOICE) {
+      if (!text_arg(t, FORM_TEXT_MAX, &f.list)) return false;
+    } else if (k == "count" && type == FT_CHOICE) {
+      if (!args(t, 1)) return false;
+      auto v = byte(t[1], "count");
+      if (!v) return false;
+      f.rec[kInitial + 1] = *v;
+      f.count_given = true;
+    } else if (k == "text" && type == FT_TEXT) {
+      if (!text_arg(t, FORM_TEXT_MAX, &f.fixed)) return false;
+    } else if (k == "aux" || k == "choices" || k == "count" || k == "text") {
+      return fail("%s does not apply to a field of type %d", k.c_str(), type);
+    } else {
+      return fail("unknown field statement \"%s\"", k.c_str());
+    }
+    return true;
+  }
+
+  void write(std::vector<std::uint8_t>* out) {
+    std::uint8_t header[FORM_HEADER_SIZE] = {};
+    header[0] = 'T';
+    header[22] = '3';
+    header[24] = '1';
+    header[41] = 'K';
+    put16(form_, static_cast<std::uint32_t>(fields_.size()));
+    out->assign(header, header + sizeof header);
+    out->insert(out->end(), form_, form_ + sizeof form_);
+    auto counted = [out](const std::string& s) {
+      out->push_back(static_cast<std::uint8_t>(s.size()));
+      out->insert(out->end(), s.begin(), s.end());
+    };
+    for (Field& f : fields_) {
+      if (f.rec[kType] == FT_CHOICE && !f.count_given) {
+        int entries = f.list.empty() ? 0 : 1;
+        for (char c : f.list) entries += c == '|';
+        f.rec[kInitial + 1] = static_cast<std::uint8_t>(entries);
+      }
+      out->insert(out->end(), f.rec, f.rec + sizeof f.rec);
+      switch (f.rec[kType]) {
+        case FT_STRING:
+          if (f.rec[kHasInitial]) {
+            std::string text = f.initial_text;
+            text.resize(f.rec[kWidthF], '\0');
+            out->insert(out->end(), text.begin(), text.end());
+          }
+          if (f.rec[kHasAux]) counted(f.aux);
+          break;
+        case FT_CHOICE: counted(f.list); break;
+        case FT_TEXT: counted(f.fixed); break;
+        default: break;
+      }
+    }
+  }
+
+  std::string file_;
+  std::string* error_;
+  int line_ = 0;
+  std::uint8_t form_[FORM_RECORD_SIZE] = {};
+  std::vector<Field> fields_;
+};
+
+}  // namespace
+
+bool compile(const std::string& text, const std::string& file_name,
+             std::vector<std::uint8_t>* out, std::string* error) {
+  Compiler c(file_name, error);
+  return c.run(text, out);
+}
+
+}  // namespace textui::formc
