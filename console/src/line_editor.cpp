@@ -20,7 +20,7 @@ struct Field {
   int x, y;  // window-relative start
   int max;   // characters the field holds
   char line[EDIT_MAX_LENGTH];
-  int p;     // cursor index, 0..max
+  int p;  // cursor index, 0..max
 };
 
 void place_cursor(const Field& f) { screen_gotoxy(f.x + f.p, f.y); }

@@ -29,8 +29,7 @@ constexpr std::array<std::uint8_t, 8> FRAME_SINGLE_CHARS = {0xDA, 0xBF, 0xC0, 0x
                                                             0xC4, 0xB3, 0xB4, 0xC3};
 constexpr std::array<std::uint8_t, 8> FRAME_DOUBLE_CHARS = {0xC9, 0xBB, 0xC8, 0xBC,
                                                             0xCD, 0xBA, 0xB5, 0xC6};
-constexpr std::array<std::uint8_t, 8> FRAME_BLANK_CHARS = {' ', ' ', ' ', ' ',
-                                                           ' ', ' ', ' ', ' '};
+constexpr std::array<std::uint8_t, 8> FRAME_BLANK_CHARS = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
 enum FramePart { TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, HLINE, VLINE, LBRACKET, RBRACKET };
 
@@ -41,8 +40,7 @@ const std::array<std::uint8_t, 8>& frame_chars(std::uint8_t style) {
 }
 
 // A frame line: corner, width - 2 lines, corner (width at most FRAME_MAX_WIDTH).
-void compose_line(char* line, int width, std::uint8_t left, std::uint8_t mid,
-                  std::uint8_t right) {
+void compose_line(char* line, int width, std::uint8_t left, std::uint8_t mid, std::uint8_t right) {
   line[0] = static_cast<char>(left);
   std::memset(line + 1, mid, static_cast<std::size_t>(width - 2));
   line[width - 1] = static_cast<char>(right);
@@ -93,7 +91,8 @@ void draw_frame(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t
   put_text_at(x, y, line);
 
   const int room = std::max(width - 4, 0);
-  const int len = title == nullptr ? 0 : static_cast<int>(strnlen(title, static_cast<std::size_t>(room)));
+  const int len =
+      title == nullptr ? 0 : static_cast<int>(strnlen(title, static_cast<std::size_t>(room)));
   if (len > 0) {
     const int off = (width - len) / 2;
     const char left[3] = {static_cast<char>(fc[LBRACKET]), ' ', '\0'};

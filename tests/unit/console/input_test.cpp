@@ -131,9 +131,9 @@ TEST(MouseSetMode, RefusedBeforeTheProbeThenSwitchesTheDriverWithIt) {
     std::int16_t mode;
     bool active;
   };
-  for (const Step& s : {Step{4, false}, Step{3, true}, Step{MOUSE_TOGGLE, false},
-                        Step{0x0102, true}, Step{MOUSE_ON, true}, Step{MOUSE_OFF, false},
-                        Step{MOUSE_OFF, false}}) {
+  for (const Step& s :
+       {Step{4, false}, Step{3, true}, Step{MOUSE_TOGGLE, false}, Step{0x0102, true},
+        Step{MOUSE_ON, true}, Step{MOUSE_OFF, false}, Step{MOUSE_OFF, false}}) {
     EXPECT_EQ(mouse_set_mode(s.mode), 0) << s.mode;
     EXPECT_EQ((mouse_flags() & MOUSE_ACTIVE) != 0, s.active) << s.mode;
     EXPECT_EQ(mdrv_enabled(), s.active) << s.mode;
@@ -178,10 +178,11 @@ TEST_P(Normalisation, OneSetOfCodes) {
   std::vector<HeadlessEvent> group;
   for (KeyCode k : c.typed) group.push_back(hkey(k));
   dev.script({group});
-  EXPECT_KEY(get_event(1), c.expected) << (c.enhanced ? "enhanced, " : "standard, ")
-                                       << "typed " << key_name(c.typed.front());
+  EXPECT_KEY(get_event(1), c.expected)
+      << (c.enhanced ? "enhanced, " : "standard, ") << "typed " << key_name(c.typed.front());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Input, Normalisation,
     ::testing::Values(KeyCase{true, {KC_GREY_UP}, KC_UP}, KeyCase{true, {KC_UP}, KC_UP},
@@ -202,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Alt-numpad 224 stays a character on a standard keyboard.
                       KeyCase{false, {0x00E0}, 0x00E0}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+// clang-format on
 
 TEST(Input, KeyboardKindSettlesTheReadFunctionAndHighestFunctionKey) {
   struct Case {

@@ -78,6 +78,7 @@ Group rights(int n) {
   return g;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     LineEditor, EditLine,
     ::testing::Values(
@@ -152,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {typed("x") + keys({KC_DEL, BS, KC_END, ENTER})}, 0, "", "..............",
                  2}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+// clang-format on
 
 TEST(EditLine, EnterWithoutChangesLeavesTheSecondCallsText) {
   // Only Enter writes back: the second call's text is the first call's result.
@@ -177,8 +179,8 @@ TEST(EditLine, WritesInTheAttributeInsideTheWindow) {
   dev.script({typed("ab") + keys({KC_ENTER})});
   EditBuffer buf = make_buffer(4, "");
   edit_line(&buf);
-  EXPECT_EQ(text_picture(), join_rows({"            ", "            ", "   ab       ",
-                                       "            "}));
+  EXPECT_EQ(text_picture(),
+            join_rows({"            ", "            ", "   ab       ", "            "}));
   EXPECT_EQ(attr_picture(), join_rows({"070707070707070707070707", "070707070707070707070707",
                                        "0707071E1E1E1E0707070707", "070707070707070707070707"}));
   const ScreenState st = screen_state();

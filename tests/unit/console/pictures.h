@@ -1,10 +1,10 @@
 // Screen pictures joined into one text each, so a failing comparison prints both pictures.
 #pragma once
 
+#include <textui/platform/headless.h>
+
 #include <string>
 #include <vector>
-
-#include <textui/platform/headless.h>
 
 namespace textui {
 

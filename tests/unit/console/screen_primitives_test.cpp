@@ -18,8 +18,8 @@ TEST(MakeAttr, KeepsFourForegroundAndThreeBackgroundBits) {
     std::int16_t fg, bg;
     std::uint8_t attr;
   };
-  for (const Case& c : {Case{15, 9, 0x1F}, Case{7, 0, 0x07}, Case{14, 1, 0x1E},
-                        Case{-1, -1, 0x7F}, Case{16, 8, 0x00}}) {
+  for (const Case& c : {Case{15, 9, 0x1F}, Case{7, 0, 0x07}, Case{14, 1, 0x1E}, Case{-1, -1, 0x7F},
+                        Case{16, 8, 0x00}}) {
     EXPECT_EQ(make_attr(c.fg, c.bg), c.attr) << "fg " << c.fg << " bg " << c.bg;
   }
 }
@@ -38,8 +38,9 @@ class PutText : public ::testing::TestWithParam<PutCase> {};
 TEST_P(PutText, WritesOneRowClippedToTheScreen) {
   const PutCase& c = GetParam();
   testing_reset_program_state(
-      {.width = 12, .height = 4, .screen = {"............", "............", "............",
-                                            "............"}});
+      {.width = 12,
+       .height = 4,
+       .screen = {"............", "............", "............", "............"}});
   screen_set_attr(0x1E);
   screen_gotoxy(5, 3);
   put_text_at(c.x, c.y, c.text.c_str());
@@ -54,6 +55,7 @@ const Rows kDots = {"............", "............", "............", "...........
 const Rows kPlain = {"070707070707070707070707", "070707070707070707070707",
                      "070707070707070707070707", "070707070707070707070707"};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ScreenPrimitives, PutText,
     ::testing::Values(
@@ -90,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         PutCase{"a row above the screen writes nothing", 1, 0, "abc", kDots, kPlain},
         PutCase{"a row below the screen writes nothing", 1, 5, "abc", kDots, kPlain}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+// clang-format on
 
 TEST(PutText, IsRelativeToTheWindowButNotClippedToIt) {
   testing_reset_program_state({.width = 20, .height = 6});
@@ -98,8 +101,7 @@ TEST(PutText, IsRelativeToTheWindowButNotClippedToIt) {
   put_text_at(1, 1, "abcdefgh");
   const Rows text = screen_text_rows(1, 5, 20, 1);
   EXPECT_EQ(text, Rows{"         abcdefgh   "});
-  EXPECT_EQ(screen_attr_rows(1, 5, 20, 1),
-            Rows{"0707070707070707074F4F4F4F4F4F4F4F070707"});
+  EXPECT_EQ(screen_attr_rows(1, 5, 20, 1), Rows{"0707070707070707074F4F4F4F4F4F4F4F070707"});
   EXPECT_EQ(screen_wherex(), 1);
   EXPECT_EQ(screen_wherey(), 1);
 }
@@ -149,6 +151,7 @@ const Rows kBox10x4 = {"070707070707070707070707", "071F1F1F1F1F1F1F1F1F1F07",
                        "071F07070707070707071F07", "071F07070707070707071F07",
                        "071F1F1F1F1F1F1F1F1F1F07", "070707070707070707070707"};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ScreenPrimitives, DrawFrame,
     ::testing::Values(
@@ -216,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"width 82 draws nothing", 1, 1, 82, 3, FRAME_SINGLE, nullptr, kFrameDots,
                   kFramePlain}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+// clang-format on
 
 TEST(DrawFrame, HelpTitleBracketsAtFourteenAndTwentyOne) {
   testing_reset_program_state({.width = 40, .height = 4});
@@ -252,12 +256,12 @@ class CursorShape : public ::testing::TestWithParam<CursorCase> {};
 
 TEST_P(CursorShape, NormalIsTheShapeFoundFirst) {
   const CursorCase& c = GetParam();
-  HeadlessDevice& dev =
-      testing_reset_program_state({.cursor_start = c.start, .cursor_end = c.end});
+  HeadlessDevice& dev = testing_reset_program_state({.cursor_start = c.start, .cursor_end = c.end});
   for (std::int16_t m : c.modes) set_cursor_shape(m);
   EXPECT_EQ(shape_log(dev.cursor_shapes), c.shapes) << c.what;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ScreenPrimitives, CursorShape,
     ::testing::Values(
@@ -273,6 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"an odd start counts as colour", 12, 13, {CURSOR_INSERT, CURSOR_HIDDEN},
                    "4/7 32/7"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+// clang-format on
 
 }  // namespace
 }  // namespace textui

@@ -1,9 +1,9 @@
 // Keyboard and mouse input as one stream of key codes, the mouse state and the error beep.
 #pragma once
 
-#include <cstdint>
-
 #include <textui/platform/keys.h>
+
+#include <cstdint>
 
 namespace textui {
 

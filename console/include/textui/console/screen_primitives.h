@@ -2,9 +2,9 @@
 // title, and the cursor shapes. Positions are 1-based and relative to the active window.
 #pragma once
 
-#include <cstdint>
-
 #include <textui/platform/screen.h>
+
+#include <cstdint>
 
 namespace textui {
 
