@@ -11,7 +11,8 @@ namespace {
 
 // Every key the user typed so far, taken out unread.
 void discard_waiting_keys() {
-  const std::uint16_t read_fn = max_fkey_scan() > MAX_FKEY_STANDARD ? 0x10 : 0x00;
+  // Before the first get_event no function is chosen yet; the standard one drains as well.
+  const std::uint16_t read_fn = kbd_read_fn() == 0x10 ? 0x10 : 0x00;
   while (read_key(static_cast<std::uint16_t>(read_fn + 1)) != 0) read_key(read_fn);
 }
 

@@ -115,7 +115,7 @@ std::int16_t menu_show(PopupMenu* menu, std::int16_t x, std::int16_t y) {
   const int right = x + menu->width - 1;
   const int bottom = y + menu->height - 1;
   if (x < 1 || y < 1 || right > st.screen_width || bottom > st.screen_height) return 1;
-  if (!is_shown(menu) || menu->saved == nullptr) {
+  if (!is_shown(menu)) {
     Cell* saved = new (std::nothrow) Cell[static_cast<std::size_t>(menu->width) * menu->height];
     if (saved == nullptr) return 1;
     screen_get_rect(x, y, right, bottom, saved);
