@@ -71,8 +71,8 @@ struct BarRun {
 }  // namespace
 
 std::int16_t bar_init(MenuBar* bar, std::uint8_t bar_attr, std::uint8_t title_attr,
-                      std::uint8_t selected_attr, const char* const* titles,
-                      std::uint8_t hot_attr, PopupMenu* const* menus) {
+                      std::uint8_t selected_attr, const char* const* titles, std::uint8_t hot_attr,
+                      PopupMenu* const* menus) {
   bar->bar_attr = bar_attr;
   bar->title_attr = title_attr;
   bar->selected_attr = selected_attr;
@@ -191,8 +191,8 @@ std::int16_t bar_run(MenuBar* bar, std::int16_t* menu_no, std::int16_t* option_n
 
   enum class Step { bar_mode, open_step, open_mode };
   const PopupMenu* open_menu = resume ? run.menu() : nullptr;
-  Step step = (open_menu && (open_menu->x != 0 || open_menu->y != 0)) ? Step::open_step
-                                                                      : Step::bar_mode;
+  Step step =
+      (open_menu && (open_menu->x != 0 || open_menu->y != 0)) ? Step::open_step : Step::bar_mode;
   bool by_enter = false;  // the open step was reached by character 13 in bar mode
 
   for (;;) {

@@ -90,8 +90,7 @@ std::int16_t msgbox_show(MessageBox* box, std::int16_t x, std::int16_t y) {
   if (box->height < 3 || box->width < 3) return 1;
   if (box->input_on != 0 && box->input_buf == nullptr) return 1;
   if (box->saved == nullptr) {
-    box->saved =
-        new (std::nothrow) Cell[static_cast<std::size_t>(box->height) * box->width];
+    box->saved = new (std::nothrow) Cell[static_cast<std::size_t>(box->height) * box->width];
     if (box->saved == nullptr) return 1;
   }
   screen_get_rect(x, y, right, bottom, box->saved);

@@ -71,10 +71,9 @@ int hit_item(const PopupMenu* menu) {
 }  // namespace
 
 std::int16_t menu_init(PopupMenu* menu, const char* title, std::uint8_t title_attr,
-                       std::uint8_t frame_attr, std::uint8_t item_attr,
-                       std::uint8_t current_attr, std::uint8_t disabled_attr,
-                       std::uint8_t options, std::uint8_t border, const char* const* items,
-                       std::uint8_t hot_attr) {
+                       std::uint8_t frame_attr, std::uint8_t item_attr, std::uint8_t current_attr,
+                       std::uint8_t disabled_attr, std::uint8_t options, std::uint8_t border,
+                       const char* const* items, std::uint8_t hot_attr) {
   int width = static_cast<int>(title ? std::strlen(title) : 0) + 4;
   int count = 0;
   for (; items && items[count]; ++count) {

@@ -1,7 +1,6 @@
 // Menu bar: layout, refusals, bar mode, pull-downs and open mode, mouse, close.
-#include <textui/menus.h>
-
 #include <gtest/gtest.h>
+#include <textui/menus.h>
 
 #include <string>
 #include <vector>
@@ -21,9 +20,9 @@ Picture bar_line(int width, const std::vector<std::string>& texts, const std::ve
     for (std::size_t k = 0; k < texts[i].size(); ++k) {
       const std::size_t at = static_cast<std::size_t>(cols[i] - 1) + k;
       text[at] = texts[i][k];
-      attr[at] = static_cast<int>(i) == selected                    ? "4E"
-                 : static_cast<int>(k) == hot_pos[i]                ? "1A"
-                                                                     : "1E";
+      attr[at] = static_cast<int>(i) == selected     ? "4E"
+                 : static_cast<int>(k) == hot_pos[i] ? "1A"
+                                                     : "1E";
     }
   }
   std::string attrs;
@@ -85,7 +84,7 @@ TEST(MenuBarLayout, TitleColumns) {
 TEST(MenuBarLayout, RefusedBarsTouchNothing) {
   static const char* const one[] = {"OOnly", nullptr};
   static std::vector<const char*> many(22, "TT");
-  many[21] = nullptr;  // 21 titles
+  many[21] = nullptr;                                              // 21 titles
   static const char* const exact[] = {"AAAAA", "BBBBB", nullptr};  // 8 wide shown
   struct Case {
     const char* name;
@@ -141,7 +140,7 @@ TEST(MenuBarRun, KeySequences) {
       {{"o"}, 6, 0, 6, -1},
       {{"O"}, 6, 0, 6, -1},
       {{"i", "Down", "Enter"}, 4, 2, 4, 3},
-      {{"i", "Down", "Down", "Down", "Enter"}, 4, 5, 4, 3},  // Delete is disabled
+      {{"i", "Down", "Down", "Down", "Enter"}, 4, 5, 4, 3},      // Delete is disabled
       {{"Left", "Down", "Right", "Down", "Enter"}, 1, 1, 1, 0},  // Down on LOGOUT: nothing
       {{"Enter", "Left", "f", "Enter"}, 2, 1, 2, 1},
       {{"Enter", "Left", "o", "Right", "Down", "Enter"}, 1, 2, 1, 0},
@@ -183,7 +182,9 @@ TEST(MenuBarRun, PullDownPlacement) {
     std::int16_t x;
   };
   const Case cases[] = {
-      {80, "r", 0, 7},   {80, "s", 4, 55},  {50, "i", 3, 26},
+      {80, "r", 0, 7},
+      {80, "s", 4, 55},
+      {50, "i", 3, 26},
       {50, "s", 4, 33},  // 34 + 18 - 1 passes column 50: shifted to end there
   };
   for (const Case& c : cases) {

@@ -4,15 +4,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <textui/console.h>
+#include <textui/menus.h>
+#include <textui/platform/platform.h>
 
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <textui/console.h>
-#include <textui/menus.h>
-#include <textui/platform/platform.h>
 
 #include "testing.h"
 
@@ -111,14 +110,14 @@ inline const std::uint8_t kHelpFrame = make_attr(9, 7);
 inline const std::uint8_t kHelpText = make_attr(1, 7);
 inline constexpr std::uint8_t kDemoOptions = 0x63;
 
-inline const char* const kBarTitles[] = {"RRecords",    "FFinance",    "LLoad/Store", "IInvoices",
-                                         "SStatistics", "OLOGOUT",     nullptr};
+inline const char* const kBarTitles[] = {"RRecords",    "FFinance", "LLoad/Store", "IInvoices",
+                                         "SStatistics", "OLOGOUT",  nullptr};
 inline const char* const kRecordsItems[] = {"PPatient",     "SStaff",   "DDoctors", "USUppliers",
                                             "AAppointment", "IInvoice", nullptr};
 inline const char* const kFinanceItems[] = {"Credits", "Debits", "Insurances", "Unpaid", nullptr};
 inline const char* const kDataLoadItems[] = {"Remote data load", "Send data to remote", nullptr};
-inline const char* const kInvoicesItems[] = {"New", "Browse all", "Find", "Delete", "Print",
-                                             nullptr};
+inline const char* const kInvoicesItems[] = {"New",    "Browse all", "Find",
+                                             "Delete", "Print",      nullptr};
 inline const char* const kStatisticsItems[] = {"Patient", "Staff", "Invoices", "Appointments",
                                                nullptr};
 

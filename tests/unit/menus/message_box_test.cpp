@@ -1,7 +1,6 @@
 // Message box: geometry, line limits, refusals, waiting, input line, restore, free.
-#include <textui/menus.h>
-
 #include <gtest/gtest.h>
+#include <textui/menus.h>
 
 #include <cstring>
 #include <string>
@@ -30,19 +29,18 @@ TEST(MessageBoxShow, HelpExampleGeometry) {
   dev.script({{hkey(KC_ENTER)}});
   ASSERT_EQ(msgbox_show(&box, 25, 20), 0);
   // Columns 25 to 60, rows 20 to 23: title at 41-44, brackets at 39 and 46, lines from 27.
-  const Picture expected{
-      {
-          "┌" + rep("─", 13) + "┤ Help ├" + rep("─", 13) + "┐",
-          "│ Sorry, no help defined currently │",
-          "│ for option 3.                    │",
-          "└" + rep("─", 34) + "┘",
-      },
-      {
-          rep("79", 16) + rep("71", 4) + rep("79", 16),
-          "79" + rep("71", 34) + "79",
-          "79" + rep("71", 34) + "79",
-          rep("79", 36),
-      }};
+  const Picture expected{{
+                             "┌" + rep("─", 13) + "┤ Help ├" + rep("─", 13) + "┐",
+                             "│ Sorry, no help defined currently │",
+                             "│ for option 3.                    │",
+                             "└" + rep("─", 34) + "┘",
+                         },
+                         {
+                             rep("79", 16) + rep("71", 4) + rep("79", 16),
+                             "79" + rep("71", 34) + "79",
+                             "79" + rep("71", 34) + "79",
+                             rep("79", 36),
+                         }};
   ASSERT_EQ(dev.snapshots.size(), 1u);
   EXPECT_EQ(dev.snapshots[0], expected);
   EXPECT_EQ(picture(), before);
@@ -52,9 +50,8 @@ TEST(MessageBoxShow, HelpExampleGeometry) {
 TEST(MessageBoxShow, TitleWiderThanEveryLineTakesTheCorners) {
   auto& dev = start();
   MessageBox box;
-  ASSERT_EQ(msgbox_init(&box, "A much longer title", kHelpTitle, kHelpFrame, kHelpText,
-                        FRAME_DOUBLE),
-            0);
+  ASSERT_EQ(
+      msgbox_init(&box, "A much longer title", kHelpTitle, kHelpFrame, kHelpText, FRAME_DOUBLE), 0);
   ASSERT_EQ(msgbox_printf(&box, "ab"), 0);
   EXPECT_EQ(box.width, 23);
   dev.snap_region(3, 4, 23, 3);
@@ -196,12 +193,13 @@ TEST(MessageBoxShow, RefusalsTouchNothing) {
 }
 
 TEST(MessageBoxShow, OnlyEnterEscAndClicksClose) {
-  const std::vector<HeadlessEvent> closers = {
-      hkey(KC_ENTER), hkey(KC_ESC), hkey(KC_KP_ENTER), hclick(MOUSE_BUTTON_LEFT, 0, 0),
-      hclick(MOUSE_BUTTON_RIGHT, 79, 24)};
+  const std::vector<HeadlessEvent> closers = {hkey(KC_ENTER), hkey(KC_ESC), hkey(KC_KP_ENTER),
+                                              hclick(MOUSE_BUTTON_LEFT, 0, 0),
+                                              hclick(MOUSE_BUTTON_RIGHT, 79, 24)};
   for (const HeadlessEvent& closer : closers) {
-    SCOPED_TRACE(closer.kind == HeadlessEvent::Kind::key ? key_name(closer.key)
-                                                         : "click " + std::to_string(closer.button));
+    SCOPED_TRACE(closer.kind == HeadlessEvent::Kind::key
+                     ? key_name(closer.key)
+                     : "click " + std::to_string(closer.button));
     auto& dev = start();
     MessageBox box;
     help_box(&box);

@@ -1,7 +1,6 @@
 // Nested loops: help callbacks showing message boxes from inside menu_run inside bar_run.
-#include <textui/menus.h>
-
 #include <gtest/gtest.h>
+#include <textui/menus.h>
 
 #include "menus_test_support.h"
 
@@ -37,15 +36,15 @@ TEST(Nesting, HelpBoxesInsideThePullDownAndTheBarRestoreInReverseOrder) {
   bar_set_help(&demo.bar, title_help);
 
   dev.script({
-      {hkey("F1")},                // 1: the bar's help for Records
-      {hkey(KC_ENTER)},            // 2: inside the box
-      {hkey("i")},                 // 3: back on the bar; open Invoices
-      {hkey("Down"), hkey("Down")},  // 4: pull-down open
-      {hkey("F1")},                // 5: Find highlighted
-      {hkey("x"), hkey("Down")},   // 6: inside the box: ignored
+      {hkey("F1")},                         // 1: the bar's help for Records
+      {hkey(KC_ENTER)},                     // 2: inside the box
+      {hkey("i")},                          // 3: back on the bar; open Invoices
+      {hkey("Down"), hkey("Down")},         // 4: pull-down open
+      {hkey("F1")},                         // 5: Find highlighted
+      {hkey("x"), hkey("Down")},            // 6: inside the box: ignored
       {hclick(MOUSE_BUTTON_LEFT, 40, 21)},  // 7: still inside the box; the click closes it
-      {hkey(KC_ESC)},              // 8: back in the pull-down; close it
-      {hkey(KC_ESC)},              // 9: back on the bar; leave
+      {hkey(KC_ESC)},                       // 8: back in the pull-down; close it
+      {hkey(KC_ESC)},                       // 9: back on the bar; leave
   });
   std::int16_t menu_no = 99, option_no = 99;
   ASSERT_EQ(bar_run(&demo.bar, &menu_no, &option_no), 0);
@@ -55,10 +54,14 @@ TEST(Nesting, HelpBoxesInsideThePullDownAndTheBarRestoreInReverseOrder) {
   const auto& snap = dev.snapshots;
 
   // The boxes as the user saw them.
-  auto row = [&](std::size_t shot, int y) { return snap[shot].text[static_cast<std::size_t>(y - 1)]; };
-  EXPECT_NE(row(1, 22).find("║ for option RRecords.             ║"), std::string::npos) << row(1, 22);
+  auto row = [&](std::size_t shot, int y) {
+    return snap[shot].text[static_cast<std::size_t>(y - 1)];
+  };
+  EXPECT_NE(row(1, 22).find("║ for option RRecords.             ║"), std::string::npos)
+      << row(1, 22);
   EXPECT_NE(row(1, 20).find("╡ HELP ╞"), std::string::npos);
-  EXPECT_NE(row(5, 22).find("│ for option 3.                    │"), std::string::npos) << row(5, 22);
+  EXPECT_NE(row(5, 22).find("│ for option 3.                    │"), std::string::npos)
+      << row(5, 22);
   EXPECT_EQ(snap[5], snap[6]);  // keys other than Enter and Esc left the box alone
 
   // Each box gave back exactly what was under it.

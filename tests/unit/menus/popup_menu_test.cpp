@@ -1,7 +1,6 @@
 // Popup menu: sizes and refusals, drawing, keys, option bits, mouse, show/hide.
-#include <textui/menus.h>
-
 #include <gtest/gtest.h>
+#include <textui/menus.h>
 
 #include <cstring>
 #include <string>
@@ -121,27 +120,26 @@ TEST(PopupMenuDraw, RecordsMenuWithHotLettersAndADisabledItem) {
   DemoBar demo;
   ASSERT_EQ(menu_enable_item(&demo.records, 5, 0), 0);
   ASSERT_EQ(menu_show(&demo.records, 3, 2), 0);
-  const Picture expected{
-      {
-          "╔═╡ Records ╞═╗",
-          "║ Patient     ║",
-          "║ Staff       ║",
-          "║ Doctors     ║",
-          "║ SUppliers   ║",
-          "║ Appointment ║",
-          "║ Invoice     ║",
-          "╚═════════════╝",
-      },
-      {
-          "31313131" + rep("3E", 7) + "31313131",
-          "31" + rep("1F", 13) + "31",
-          "315F5C" + rep("5F", 11) + "31",
-          "315F5C" + rep("5F", 11) + "31",
-          "315F5F5C" + rep("5F", 10) + "31",
-          "31" + rep("57", 13) + "31",
-          "315F5C" + rep("5F", 11) + "31",
-          rep("31", 15),
-      }};
+  const Picture expected{{
+                             "╔═╡ Records ╞═╗",
+                             "║ Patient     ║",
+                             "║ Staff       ║",
+                             "║ Doctors     ║",
+                             "║ SUppliers   ║",
+                             "║ Appointment ║",
+                             "║ Invoice     ║",
+                             "╚═════════════╝",
+                         },
+                         {
+                             "31313131" + rep("3E", 7) + "31313131",
+                             "31" + rep("1F", 13) + "31",
+                             "315F5C" + rep("5F", 11) + "31",
+                             "315F5C" + rep("5F", 11) + "31",
+                             "315F5F5C" + rep("5F", 10) + "31",
+                             "31" + rep("57", 13) + "31",
+                             "315F5C" + rep("5F", 11) + "31",
+                             rep("31", 15),
+                         }};
   EXPECT_EQ(picture(3, 2, 15, 8), expected);
   EXPECT_EQ(demo.records.x, 3);
   EXPECT_EQ(demo.records.y, 2);
@@ -201,12 +199,8 @@ TEST(PopupMenuKeys, UpDownSkipDisabledItemsAndWrap) {
   };
   // Items 2 and 5 of five are disabled.
   const Case cases[] = {
-      {{"Down"}, 3},
-      {{"Down", "Down"}, 4},
-      {{"Down", "Down", "Down"}, 1},
-      {{"Up"}, 4},
-      {{"Up", "Up", "Up"}, 1},
-      {{"Grey-Down", "Grey-Up", "Grey-Up"}, 4},
+      {{"Down"}, 3}, {{"Down", "Down"}, 4},   {{"Down", "Down", "Down"}, 1},
+      {{"Up"}, 4},   {{"Up", "Up", "Up"}, 1}, {{"Grey-Down", "Grey-Up", "Grey-Up"}, 4},
   };
   for (const Case& c : cases) {
     auto& dev = start();
@@ -239,9 +233,9 @@ TEST(PopupMenuKeys, OptionBitsOnAndOff) {
     std::uint8_t bit;
   };
   const Case cases[] = {
-      {KC_ESC, MENU_END_ESC},     {KC_PGUP, MENU_END_PGUP},   {KC_PGDN, MENU_END_PGDN},
-      {KC_LEFT, MENU_END_LEFT},   {KC_RIGHT, MENU_END_RIGHT}, {KC_F2, MENU_END_FKEY},
-      {KC_F10, MENU_END_FKEY},    {KC_CTRL_C, MENU_END_CTRL_C}, {KC_GREY_PGDN, MENU_END_PGDN},
+      {KC_ESC, MENU_END_ESC},   {KC_PGUP, MENU_END_PGUP},     {KC_PGDN, MENU_END_PGDN},
+      {KC_LEFT, MENU_END_LEFT}, {KC_RIGHT, MENU_END_RIGHT},   {KC_F2, MENU_END_FKEY},
+      {KC_F10, MENU_END_FKEY},  {KC_CTRL_C, MENU_END_CTRL_C}, {KC_GREY_PGDN, MENU_END_PGDN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(key_name(c.key));
@@ -266,8 +260,8 @@ TEST(PopupMenuKeys, FunctionKeysAndLastFkey) {
     std::int16_t fkey;
   };
   const Case cases[] = {
-      {true, KC_F2, -32, 2},   {true, KC_F10, -32, 10}, {true, KC_F11, -32, 11},
-      {true, KC_F12, -32, 12}, {false, KC_F10, -32, 10}, {false, KC_F11, -1, 0},
+      {true, KC_F2, -32, 2},   {true, KC_F10, -32, 10},     {true, KC_F11, -32, 11},
+      {true, KC_F12, -32, 12}, {false, KC_F10, -32, 10},    {false, KC_F11, -1, 0},
       {false, KC_F12, -1, 0},  {true, KC_SHIFT_F11, -1, 0},
   };
   for (const Case& c : cases) {
@@ -402,8 +396,8 @@ TEST(PopupMenuShow, PositionsOffTheScreenAreRefused) {
     std::int16_t x, y, result;
   };
   // The Records menu is 15 x 8 on 80 x 25.
-  const Case cases[] = {{0, 1, 1},   {1, 0, 1},   {67, 1, 1}, {66, 1, 0},
-                        {1, 19, 1},  {1, 18, 0},  {-5, 3, 1}, {66, 18, 0}};
+  const Case cases[] = {{0, 1, 1},  {1, 0, 1},  {67, 1, 1}, {66, 1, 0},
+                        {1, 19, 1}, {1, 18, 0}, {-5, 3, 1}, {66, 18, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     auto& dev = start();

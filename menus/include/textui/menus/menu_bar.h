@@ -3,10 +3,10 @@
 // between bar_run calls, and a pull-down stays open after a choice from it.
 #pragma once
 
-#include <cstdint>
-
 #include <textui/console.h>
 #include <textui/menus/popup_menu.h>
+
+#include <cstdint>
 
 namespace textui {
 
@@ -26,16 +26,16 @@ struct MenuBar {
   const char* const* titles;   // ended by a null pointer; the caller's
   PopupMenu* const* menus;     // one per title, not terminated; null: no pull-down
   HelpCallback help;
-  std::uint8_t last_title;     // title of the last choice, from 1; 0 for none
-  std::uint8_t ready;          // 1 after bar_init, 0 after bar_close
-  Cell* saved_line;            // the top line before the first bar_run, one cell per column
-  std::uint8_t hot_attr;       // 0: titles carry no hot-key letter
+  std::uint8_t last_title;  // title of the last choice, from 1; 0 for none
+  std::uint8_t ready;       // 1 after bar_init, 0 after bar_close
+  Cell* saved_line;         // the top line before the first bar_run, one cell per column
+  std::uint8_t hot_attr;    // 0: titles carry no hot-key letter
 };
 
 // bar_init: stores the arguments, no help, nothing saved, no last title, ready; 0.
 std::int16_t bar_init(MenuBar* bar, std::uint8_t bar_attr, std::uint8_t title_attr,
-                      std::uint8_t selected_attr, const char* const* titles,
-                      std::uint8_t hot_attr, PopupMenu* const* menus);
+                      std::uint8_t selected_attr, const char* const* titles, std::uint8_t hot_attr,
+                      PopupMenu* const* menus);
 // bar_set_help: installs the help callback (null removes it); 0.
 std::int16_t bar_set_help(MenuBar* bar, HelpCallback callback);
 // bar_run: runs the bar until a choice or Esc and writes the title (*menu_no) and the item

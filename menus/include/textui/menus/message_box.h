@@ -3,9 +3,9 @@
 // the screen and the console state are put back when it closes.
 #pragma once
 
-#include <cstdint>
-
 #include <textui/console.h>
+
+#include <cstdint>
 
 namespace textui {
 
@@ -14,20 +14,20 @@ inline constexpr int MSGBOX_MAX_LINES = 23;
 inline constexpr int MSGBOX_FORMAT_MAX = 129;
 
 struct MessageBox {
-  std::int16_t active;        // 1 after msgbox_init, 0 after msgbox_free
-  Cell* saved;                // cells under the box, height x width, taken by msgbox_show
-  const char* title;          // the caller's
-  std::int16_t height;        // lines + 2
-  std::int16_t width;         // longest of title and lines, + 4
-  std::uint8_t frame_attr;    // border and title brackets
-  std::uint8_t text_attr;     // interior and lines
-  std::uint8_t input_attr;    // input line; frame_attr after msgbox_init
+  std::int16_t active;      // 1 after msgbox_init, 0 after msgbox_free
+  Cell* saved;              // cells under the box, height x width, taken by msgbox_show
+  const char* title;        // the caller's
+  std::int16_t height;      // lines + 2
+  std::int16_t width;       // longest of title and lines, + 4
+  std::uint8_t frame_attr;  // border and title brackets
+  std::uint8_t text_attr;   // interior and lines
+  std::uint8_t input_attr;  // input line; frame_attr after msgbox_init
   std::uint8_t title_attr;
-  std::uint8_t style;         // FRAME_SINGLE, FRAME_DOUBLE or FRAME_BLANK
-  std::uint8_t input_on;      // non-zero: msgbox_show edits input_buf instead of waiting
-  std::int16_t input_col;     // from 0 at the interior's left edge
-  std::int16_t input_row;     // from 1 at the interior's top row
-  EditBuffer* input_buf;      // the caller's
+  std::uint8_t style;             // FRAME_SINGLE, FRAME_DOUBLE or FRAME_BLANK
+  std::uint8_t input_on;          // non-zero: msgbox_show edits input_buf instead of waiting
+  std::int16_t input_col;         // from 0 at the interior's left edge
+  std::int16_t input_row;         // from 1 at the interior's top row
+  EditBuffer* input_buf;          // the caller's
   char* lines[MSGBOX_MAX_LINES];  // heap copies owned by the box
   std::int16_t line_count;
 };

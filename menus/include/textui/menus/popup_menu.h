@@ -3,9 +3,9 @@
 // active window must be the whole screen while a menu is used.
 #pragma once
 
-#include <cstdint>
-
 #include <textui/console.h>
+
+#include <cstdint>
 
 namespace textui {
 
@@ -37,8 +37,8 @@ inline constexpr int MENU_MAX_ITEMS = 31;
 inline constexpr int MENU_LINE_MAX = 132;
 
 struct PopupMenu {
-  std::int16_t x;  // frame's left column while shown, 0 while not shown
-  std::int16_t y;  // frame's top row while shown, 0 while not shown
+  std::int16_t x;       // frame's left column while shown, 0 while not shown
+  std::int16_t y;       // frame's top row while shown, 0 while not shown
   std::int16_t height;  // items + 2
   std::int16_t width;   // frame included, computed by menu_init
   const char* title;
@@ -61,10 +61,9 @@ struct PopupMenu {
 // menu is wider or taller than the screen, has fewer than 2 or more than MENU_MAX_ITEMS items
 // or a border other than 1 to 3 (the record is filled all the same), else 0.
 std::int16_t menu_init(PopupMenu* menu, const char* title, std::uint8_t title_attr,
-                       std::uint8_t frame_attr, std::uint8_t item_attr,
-                       std::uint8_t current_attr, std::uint8_t disabled_attr,
-                       std::uint8_t options, std::uint8_t border, const char* const* items,
-                       std::uint8_t hot_attr);
+                       std::uint8_t frame_attr, std::uint8_t item_attr, std::uint8_t current_attr,
+                       std::uint8_t disabled_attr, std::uint8_t options, std::uint8_t border,
+                       const char* const* items, std::uint8_t hot_attr);
 // menu_show: saves the cells under the menu (first show only) and draws it with its top-left
 // corner at absolute (x, y); 1, changing nothing, when it would not lie wholly on the screen,
 // the cells cannot be saved or it has too many items; else 0.
