@@ -60,7 +60,8 @@ struct BarRun {
                      std::int16_t o) {
     *menu_no = m;
     *option_no = o;
-    for (int i = 0; i < n; ++i)
+    // In reverse, so a pull-down hung under two titles gets its first saved value back.
+    for (int i = n - 1; i >= 0; --i)
       if (bar->menus[i]) bar->menus[i]->options = options[i];
     screen_set_attr(st.attr);
     set_cursor_shape(CURSOR_NORMAL);

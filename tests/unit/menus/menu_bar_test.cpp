@@ -78,6 +78,7 @@ TEST(MenuBarLayout, TitleColumns) {
     EXPECT_EQ(r.option, -1);
     const std::vector<int> hot = c.titles ? std::vector<int>(c.texts.size(), -1) : kDemoHot;
     EXPECT_EQ(picture(1, 1, 0, 1), bar_line(c.width, c.texts, c.cols, hot, 0));
+    bar_close(&demo.bar);  // while `none` lives
   }
 }
 
@@ -116,6 +117,7 @@ TEST(MenuBarLayout, RefusedBarsTouchNothing) {
     EXPECT_EQ(demo.bar.saved_line, nullptr);
     EXPECT_EQ(dev.groups_left(), 1u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(demo.menus[i]->options, kDemoOptions);
+    bar_close(&demo.bar);  // while `menus` lives
   }
 }
 
@@ -172,6 +174,20 @@ TEST(MenuBarRun, KeySequences) {
     EXPECT_EQ(dev.cursor_shapes.back().start, 6);
     EXPECT_TRUE(dev.beeps.empty());
   }
+}
+
+TEST(MenuBarRun, APullDownUnderTwoTitlesGetsItsOptionsBack) {
+  static const char* const titles[] = {"One", "Two", nullptr};
+  auto& dev = start();
+  DemoBar demo;
+  PopupMenu* shared[2] = {&demo.finance, &demo.finance};
+  bar_init(&demo.bar, kBarAttr, kBarTitle, kBarSelected, titles, 0, shared);
+  dev.script({{hkey(KC_RIGHT), hkey(KC_ENTER), hkey(KC_ENTER)}});
+  const RunResult r = run(&demo.bar);
+  EXPECT_EQ(r.menu, 2);
+  EXPECT_EQ(r.option, 1);
+  EXPECT_EQ(demo.finance.options, kDemoOptions);
+  bar_close(&demo.bar);  // while `shared` lives
 }
 
 TEST(MenuBarRun, PullDownPlacement) {
