@@ -1,9 +1,634 @@
-// The terminal device.
+// The terminal device: ncursesw draws the cell buffer (only changed cells go out), textui's
+// own decoder turns the bytes read from the terminal into PC key codes and mouse releases.
 #include <textui/terminal/terminal.h>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <linux/kd.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <textui/platform/device.h>
+#include <textui/platform/keyboard.h>
+#include <textui/platform/mouse_driver.h>
+#include <textui/platform/screen.h>
+#include <textui/platform/cp437.h>
+#include <textui/platform/video.h>
+#include <textui/terminal/decoder.h>
+
+#include "term_map.h"
+
+// ncurses last: its macros and global names stay out of everything above.
+#define NCURSES_NOMACROS 1
+#include <curses.h>
 
 namespace textui {
 
-bool terminal_start() { return false; }
-void terminal_stop() {}
+namespace {
+
+// Environment settings.
+constexpr const char* ENV_ALTSCREEN = "TEXTUI_ALTSCREEN";  // "0": draw on the normal screen
+constexpr const char* ENV_SCREEN = "TEXTUI_SCREEN";        // "80x25": fixed screen size
+constexpr const char* ENV_CTRL_Z = "TEXTUI_CTRL_Z";        // "key": Ctrl-Z is a key (0x2C1A)
+
+constexpr const char* MOUSE_ON = "\x1b[?1000h\x1b[?1006h";
+constexpr const char* MOUSE_OFF = "\x1b[?1006l\x1b[?1000l";
+constexpr const char* XTERM_MODES_ON = "\x1b[?1036s\x1b[?1036h\x1b[?2004h";
+constexpr const char* XTERM_MODES_OFF = "\x1b[?2004l\x1b[?1036r";
+constexpr KeyCode KC_CTRL_L = 0x260C;
+constexpr long PIT_HZ = 1193180;  // the PC timer clock that KIOCSOUND divides
+
+// Pipe messages from the signal handlers.
+constexpr char MSG_RESIZE = 'W';
+constexpr char MSG_CONTINUED = 'C';
+
+// What the signal handlers need: prepared strings and descriptors only.
+struct SignalShared {
+  int out_fd = -1;
+  int pipe_w = -1;
+  termios orig{};
+  termios raw{};
+  char restore[512] = {};
+  std::size_t restore_len = 0;
+  char reenter[512] = {};
+  std::size_t reenter_len = 0;
+  volatile sig_atomic_t active = 0;
+  volatile sig_atomic_t mouse_on = 0;
+};
+SignalShared g;
+
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+                                 SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
+constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+struct sigaction g_old_fatal[std::size(kFatalSignals)];
+struct sigaction g_old_other[std::size(kOtherSignals)];
+
+void write_all(int fd, const char* s, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, s, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    s += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+void write_str(const char* s) {
+  if (g.out_fd >= 0) write_all(g.out_fd, s, std::strlen(s));
+}
+
+void restore_async() {
+  write_all(g.out_fd, g.restore, g.restore_len);
+  tcsetattr(g.out_fd, TCSADRAIN, &g.orig);
+}
+
+void on_fatal(int sig) {
+  const int saved = errno;
+  if (g.active) {
+    g.active = 0;
+    restore_async();
+  }
+  // SA_RESETHAND put the default action back: the process now dies by the signal.
+  raise(sig);
+  errno = saved;
+}
+
+void on_tstp(int) {
+  const int saved = errno;
+  if (g.active) restore_async();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  struct sigaction mine {};
+  sigaction(SIGTSTP, &dfl, &mine);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);  // stopped here until SIGCONT
+  sigaction(SIGTSTP, &mine, nullptr);
+  if (g.active) {
+    tcsetattr(g.out_fd, TCSADRAIN, &g.raw);
+    write_all(g.out_fd, g.reenter, g.reenter_len);
+    if (g.mouse_on) write_all(g.out_fd, MOUSE_ON, std::strlen(MOUSE_ON));
+    const char m = MSG_CONTINUED;
+    [[maybe_unused]] const ssize_t w = ::write(g.pipe_w, &m, 1);
+  }
+  errno = saved;
+}
+
+void on_cont(int) {
+  const int saved = errno;
+  if (g.active) {
+    tcsetattr(g.out_fd, TCSADRAIN, &g.raw);
+    const char m = MSG_CONTINUED;
+    [[maybe_unused]] const ssize_t w = ::write(g.pipe_w, &m, 1);
+  }
+  errno = saved;
+}
+
+void on_winch(int) {
+  const int saved = errno;
+  const char m = MSG_RESIZE;
+  [[maybe_unused]] const ssize_t w = ::write(g.pipe_w, &m, 1);
+  errno = saved;
+}
+
+void install_signals() {
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    struct sigaction sa {};
+    sa.sa_handler = on_fatal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(kFatalSignals[i], &sa, &g_old_fatal[i]);
+  }
+  void (*const handlers[])(int) = {on_tstp, on_cont, on_winch};
+  for (std::size_t i = 0; i < std::size(kOtherSignals); ++i) {
+    struct sigaction sa {};
+    sa.sa_handler = handlers[i];
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(kOtherSignals[i], &sa, &g_old_other[i]);
+  }
+}
+
+void remove_signals() {
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+    sigaction(kFatalSignals[i], &g_old_fatal[i], nullptr);
+  for (std::size_t i = 0; i < std::size(kOtherSignals); ++i)
+    sigaction(kOtherSignals[i], &g_old_other[i], nullptr);
+}
+
+// A terminfo string, or "" where the terminal has none.
+std::string cap(const char* name) {
+  char* s = ::tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return s;
+}
+
+void copy_into(char* dst, std::size_t cap_size, std::size_t* len, const std::string& s) {
+  *len = std::min(s.size(), cap_size);
+  std::memcpy(dst, s.data(), *len);
+}
+
+class TerminalDevice : public Device {
+ public:
+  bool open(int in_fd, int out_fd);
+  void close();
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  bool has_mouse() const override { return mouse_; }
+  void present() override;
+  void poll() override;
+  void wait() override;
+  void cursor_shape_changed(std::uint8_t start, std::uint8_t end) override;
+  void mouse_reporting_changed(bool enabled) override;
+  void tone(unsigned hz) override;
+  void silence() override;
+
+ private:
+  bool start_curses();
+  void read_input();
+  void handle_messages();
+  void deliver();
+  void put_cell(int row, int col, Cell cell);
+  short pair_for(std::uint8_t attr, attr_t* a);
+  void resize();
+  [[noreturn]] void terminal_gone();
+
+  int in_fd_ = -1, out_fd_ = -1, pipe_r_ = -1;
+  FILE* ofp_ = nullptr;
+  FILE* ifp_ = nullptr;
+  SCREEN* scr_ = nullptr;
+  std::string term_;
+  int width_ = 80, height_ = 25;
+  bool mouse_ = false, xterm_ = false, linux_ = false, utf8_ = true;
+  bool alt_screen_ = true, ctrl_z_key_ = false;
+  bool colors_ = false;
+  int ncolors_ = 0;
+  short pairs_[16 * 8];
+  short next_pair_ = 1;
+  bool need_full_ = true;
+  bool gone_ = false;
+  CursorLook look_ = CursorLook::underline;
+  CursorLook shown_look_ = CursorLook::underline;
+  int curs_state_ = -1;
+  std::string look_seq_[3];  // hidden (unused), underline, block
+  std::string modes_off_;    // what ncurses does not restore itself
+  unsigned tone_hz_ = 0;
+  std::uint64_t tone_start_ = 0;
+  bool tone_ioctl_ = false;
+  TermDecoder dec_{};
+  std::vector<TermEvent> events_;
+};
+
+TerminalDevice* g_dev = nullptr;
+
+bool TerminalDevice::start_curses() {
+  const char* env_term = std::getenv("TERM");
+  const char* candidates[] = {env_term, "xterm-256color", "xterm"};
+  for (const char* name : candidates) {
+    if (name == nullptr || *name == '\0') continue;
+    scr_ = ::newterm(name, ofp_, ifp_);
+    if (scr_ != nullptr) {
+      term_ = name;
+      break;
+    }
+  }
+  if (scr_ == nullptr) {
+    std::fprintf(stderr, "textui: no terminal description for TERM=%s, nor for xterm\n",
+                 env_term != nullptr ? env_term : "(unset)");
+    return false;
+  }
+  if (env_term == nullptr || term_ != env_term)
+    std::fprintf(stderr, "textui: unknown terminal type \"%s\", using %s\n",
+                 env_term != nullptr ? env_term : "", term_.c_str());
+  ::set_term(scr_);
+  return true;
+}
+
+bool TerminalDevice::open(int in_fd, int out_fd) {
+  in_fd_ = in_fd;
+  out_fd_ = out_fd;
+  int p[2];
+  if (::pipe2(p, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  pipe_r_ = p[0];
+  g.pipe_w = p[1];
+  g.out_fd = out_fd;
+  ofp_ = ::fdopen(::dup(out_fd), "w");
+  ifp_ = ::fdopen(::dup(in_fd), "r");
+  if (ofp_ == nullptr || ifp_ == nullptr) return false;
+  // Our handlers go in first, so ncurses installs none of its own.
+  install_signals();
+  if (!start_curses()) return false;
+
+  const char* alt = std::getenv(ENV_ALTSCREEN);
+  alt_screen_ = !(alt != nullptr && std::strcmp(alt, "0") == 0);
+  const char* cz = std::getenv(ENV_CTRL_Z);
+  ctrl_z_key_ = cz != nullptr && std::strcmp(cz, "key") == 0;
+  const char* codeset = ::nl_langinfo(CODESET);
+  utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  xterm_ = term_is_xterm_like(term_.c_str());
+  linux_ = term_is_linux_console(term_.c_str());
+  mouse_ = xterm_;
+  term_decoder_init(&dec_, term_esc_delay(std::getenv("ESCDELAY")), utf8_);
+
+  ::raw();
+  ::noecho();
+  ::nonl();
+  ::typeahead(-1);  // never cut a frame short because keys are waiting: we read them ourselves
+  ::intrflush(stdscr, FALSE);
+  ::leaveok(stdscr, FALSE);
+  termios t{};
+  tcgetattr(out_fd, &t);
+  t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | INPCK |
+                                      BRKINT | PARMRK);
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  tcsetattr(out_fd, TCSADRAIN, &t);
+  g.raw = t;
+  ::def_prog_mode();
+
+  width_ = std::clamp(COLS, SCREEN_MIN_COLUMNS, SCREEN_MAX_COLUMNS);
+  height_ = std::clamp(LINES, SCREEN_MIN_ROWS, SCREEN_MAX_ROWS);
+  if (const char* size = std::getenv(ENV_SCREEN); size != nullptr && *size != '\0') {
+    if (!parse_screen_size(size, &width_, &height_))
+      std::fprintf(stderr, "textui: %s=%s is no screen size such as 80x25; ignored\n",
+                   ENV_SCREEN, size);
+  }
+
+  std::fill(std::begin(pairs_), std::end(pairs_), static_cast<short>(-1));
+  if (::has_colors()) {
+    ::start_color();
+    colors_ = true;
+    ncolors_ = COLORS;
+    // Pair 0 stands for light grey on black, the blank screen.
+    if (::assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK) pairs_[7 * 8 + 0] = 0;
+  }
+
+  const bool decscusr = xterm_ || !cap("Ss").empty();
+  if (linux_) {
+    look_seq_[1] = "\x1b[?2c";
+    look_seq_[2] = "\x1b[?6c";
+  } else if (decscusr) {
+    look_seq_[1] = "\x1b[3 q";
+    look_seq_[2] = "\x1b[1 q";
+  }
+  const std::string smcup = cap("smcup"), rmcup = cap("rmcup");
+  const std::string smkx = cap("smkx"), rmkx = cap("rmkx");
+
+  // The screen as the program finds it: blanks in 0x07 (ncurses clears it).
+  ::werase(stdscr);
+  ::wnoutrefresh(stdscr);
+  ::doupdate();
+  if (!alt_screen_) {
+    // ncurses entered the alternate screen on its own; leave it and keep it from coming back.
+    write_str(rmcup.c_str());
+    for (const char* name : {"smcup", "rmcup"}) {
+      char* s = ::tigetstr(name);
+      if (s != nullptr && s != reinterpret_cast<char*>(-1)) *s = '\0';
+    }
+    ::clearok(curscr, TRUE);
+  }
+
+  std::string on = smkx, off;
+  if (xterm_) on += XTERM_MODES_ON;
+  if (mouse_) off += MOUSE_OFF;
+  if (xterm_) off += XTERM_MODES_OFF;
+  off += rmkx;
+  if (linux_) off += "\x1b[?0c";
+  else if (decscusr) off += "\x1b[0 q";
+  off += cap("cnorm") + cap("sgr0");
+  modes_off_ = off;
+  if (alt_screen_) {
+    off += rmcup;
+  } else {
+    const std::string cup = cap("cup");
+    if (!cup.empty()) off += ::tiparm(cup.c_str(), LINES - 1, 0);
+    off += "\r\n";
+  }
+  copy_into(g.restore, sizeof g.restore, &g.restore_len, off);
+  copy_into(g.reenter, sizeof g.reenter, &g.reenter_len, (alt_screen_ ? smcup : "") + on);
+  write_str(on.c_str());
+  need_full_ = true;
+  return true;
+}
+
+void TerminalDevice::close() {
+  if (scr_ != nullptr) {
+    // Modes ncurses does not know about go first; endwin then leaves its own.
+    if (!gone_) write_str(modes_off_.c_str());
+    ::endwin();
+    if (!gone_ && !alt_screen_) write_str("\r\n");
+    tcsetattr(out_fd_, TCSADRAIN, &g.orig);
+    ::delscreen(scr_);
+    scr_ = nullptr;
+  }
+  remove_signals();
+  if (ofp_ != nullptr) std::fclose(ofp_);
+  if (ifp_ != nullptr) std::fclose(ifp_);
+  for (int fd : {in_fd_, out_fd_, pipe_r_, g.pipe_w}) {
+    if (fd >= 0) ::close(fd);
+  }
+  g.out_fd = g.pipe_w = -1;
+}
+
+short TerminalDevice::pair_for(std::uint8_t attr, attr_t* a) {
+  int fg = attr & 0x0F;
+  const int bg = (attr >> 4) & 0x07;
+  if ((attr & 0x80) != 0) *a |= A_BLINK;
+  if (!colors_) {
+    if (bg > (fg & 7)) *a |= A_REVERSE;
+    if ((fg & 8) != 0) *a |= A_BOLD;
+    return 0;
+  }
+  if (ncolors_ < 16) {
+    if ((fg & 8) != 0) *a |= A_BOLD;
+    fg &= 7;
+  }
+  short& p = pairs_[fg * 8 + bg];
+  if (p < 0) {
+    if (next_pair_ >= COLOR_PAIRS) return 0;
+    ::init_pair(next_pair_, static_cast<short>(pc_to_ansi(fg)), static_cast<short>(pc_to_ansi(bg)));
+    p = next_pair_++;
+  }
+  return p;
+}
+
+void TerminalDevice::put_cell(int row, int col, Cell cell) {
+  attr_t a = A_NORMAL;
+  const short pair = pair_for(cell.attr, &a);
+  if (utf8_) {
+    wchar_t wc[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
+    cchar_t cc{};
+    ::setcchar(&cc, wc, a, pair, nullptr);
+    ::mvwadd_wch(stdscr, row, col, &cc);
+  } else {
+    const char acs = cp437_acs(cell.ch);
+    const chtype ch = acs != 0 ? NCURSES_ACS(acs)
+                               : static_cast<chtype>(static_cast<unsigned char>(cp437_ascii(cell.ch)));
+    ::mvwaddch(stdscr, row, col, ch | a | static_cast<chtype>(COLOR_PAIR(pair)));
+  }
+}
+
+void TerminalDevice::present() {
+  if (scr_ == nullptr || gone_) return;
+  if (need_full_) ::werase(stdscr);
+  const int rows = std::min(height_, LINES), cols = std::min(width_, COLS);
+  const Cell* cells = screen_cells();
+  for (int r = 0; r < rows; ++r) {
+    if (!need_full_ && !screen_row_damaged(r + 1)) continue;
+    for (int c = 0; c < cols; ++c) put_cell(r, c, cells[r * width_ + c]);
+  }
+  const ScreenState st = screen_state();
+  const int x = st.win_left + st.cursor_x - 2, y = st.win_top + st.cursor_y - 2;
+  const bool visible = look_ != CursorLook::hidden && x >= 0 && y >= 0 && x < cols && y < rows;
+  if (visible) ::wmove(stdscr, y, x);
+  if ((visible ? 1 : 0) != curs_state_) {
+    curs_state_ = visible ? 1 : 0;
+    ::curs_set(curs_state_);
+  }
+  if (need_full_) ::clearok(curscr, TRUE);
+  ::wnoutrefresh(stdscr);
+  ::doupdate();
+  need_full_ = false;
+  if (visible && look_ != shown_look_) {
+    shown_look_ = look_;
+    write_str(look_seq_[static_cast<int>(look_)].c_str());
+  }
+}
+
+void TerminalDevice::cursor_shape_changed(std::uint8_t start, std::uint8_t end) {
+  look_ = cursor_look(start, end);
+}
+
+void TerminalDevice::mouse_reporting_changed(bool enabled) {
+  if (!mouse_ || enabled == static_cast<bool>(g.mouse_on)) return;
+  g.mouse_on = enabled ? 1 : 0;
+  write_str(enabled ? MOUSE_ON : MOUSE_OFF);
+}
+
+void TerminalDevice::tone(unsigned hz) {
+  if (hz == 0) return;
+  tone_hz_ = hz;
+  tone_start_ = now_ms();
+  tone_ioctl_ = linux_ && ::ioctl(out_fd_, KIOCSOUND, PIT_HZ / static_cast<long>(hz)) == 0;
+  if (!linux_) write_str("\a");
+}
+
+void TerminalDevice::silence() {
+  if (tone_hz_ == 0) return;
+  if (tone_ioctl_) {
+    ::ioctl(out_fd_, KIOCSOUND, 0);
+  } else if (linux_) {
+    // The console's bell at the tone's pitch and length, then its own settings back.
+    char buf[96];
+    const unsigned ms = static_cast<unsigned>(std::min<std::uint64_t>(now_ms() - tone_start_, 2000));
+    std::snprintf(buf, sizeof buf, "\x1b[10;%u]\x1b[11;%u]\a\x1b[10]\x1b[11]", tone_hz_, ms);
+    write_str(buf);
+  }
+  tone_hz_ = 0;
+  tone_ioctl_ = false;
+}
+
+void TerminalDevice::terminal_gone() {
+  gone_ = true;
+  std::fputs("textui: the terminal went away\n", stderr);
+  std::exit(1);
+}
+
+void TerminalDevice::resize() {
+  winsize ws{};
+  if (::ioctl(out_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+  ::resize_term(ws.ws_row, ws.ws_col);
+  need_full_ = true;
+}
+
+void TerminalDevice::handle_messages() {
+  char buf[64];
+  bool repaint = false;
+  for (;;) {
+    const ssize_t n = ::read(pipe_r_, buf, sizeof buf);
+    if (n <= 0) break;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buf[i] == MSG_RESIZE) resize();
+      repaint = true;
+    }
+  }
+  if (repaint) {
+    need_full_ = true;
+    present();
+  }
+}
+
+void TerminalDevice::read_input() {
+  std::uint8_t buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(in_fd_, buf, sizeof buf);
+    if (n > 0) {
+      term_decoder_feed(&dec_, buf, static_cast<std::size_t>(n), now_ms(), &events_);
+      continue;
+    }
+    if (n == 0) terminal_gone();
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+    terminal_gone();
+  }
+  term_decoder_tick(&dec_, now_ms(), &events_);
+}
+
+void TerminalDevice::deliver() {
+  // Events are taken out first: suspending may run the loop again.
+  std::vector<TermEvent> evs;
+  evs.swap(events_);
+  for (const TermEvent& e : evs) {
+    switch (e.kind) {
+      case TermEventKind::key:
+        if (e.key == KC_CTRL_Z && !ctrl_z_key_) {
+          ::raise(SIGTSTP);
+        } else if (e.key == KC_CTRL_L) {
+          need_full_ = true;
+        } else {
+          kbd_push(e.key);
+        }
+        break;
+      case TermEventKind::paste:
+        if (kbd_paste_welcome()) kbd_push(e.key);
+        break;
+      case TermEventKind::release:
+        if (e.col < width_ && e.row < height_) mdrv_post_release(e.button, e.col, e.row);
+        break;
+    }
+  }
+  handle_messages();
+}
+
+void TerminalDevice::poll() {
+  if (scr_ == nullptr) return;
+  read_input();
+  deliver();
+}
+
+void TerminalDevice::wait() {
+  if (scr_ == nullptr) return;
+  int timeout = -1;
+  std::uint64_t at = 0;
+  if (term_decoder_deadline(&dec_, &at)) {
+    const std::uint64_t now = now_ms();
+    timeout = at > now ? static_cast<int>(std::min<std::uint64_t>(at - now, 60'000)) : 0;
+  }
+  pollfd fds[2] = {{in_fd_, POLLIN, 0}, {pipe_r_, POLLIN, 0}};
+  const int r = ::poll(fds, 2, timeout);
+  if (r < 0 && errno != EINTR) terminal_gone();
+  if (r > 0 && (fds[0].revents & (POLLERR | POLLNVAL)) != 0) terminal_gone();
+  // POLLHUP with nothing left to read shows as end of input in read_input.
+  read_input();
+  deliver();
+}
+
+}  // namespace
+
+bool terminal_start() {
+  if (g_dev != nullptr) return true;
+  std::setlocale(LC_ALL, "");
+  const int in_fd = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  const int out_fd = in_fd >= 0 ? ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
+  if (in_fd < 0 || out_fd < 0 || tcgetattr(out_fd, &g.orig) != 0) {
+    std::fprintf(stderr, "textui: this program needs a terminal (/dev/tty: %s)\n",
+                 std::strerror(errno));
+    if (in_fd >= 0) ::close(in_fd);
+    if (out_fd >= 0) ::close(out_fd);
+    return false;
+  }
+  auto* dev = new TerminalDevice;
+  if (!dev->open(in_fd, out_fd)) {
+    dev->close();
+    delete dev;
+    return false;
+  }
+  g_dev = dev;
+  platform_install(dev);
+  std::uint8_t start = 0, end = 0;
+  video_get_cursor_shape(&start, &end);
+  dev->cursor_shape_changed(start, end);
+  g.mouse_on = 0;
+  dev->mouse_reporting_changed(mdrv_enabled());
+  g.active = 1;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit([] { terminal_stop(); });
+  }
+  platform_present();
+  return true;
+}
+
+void terminal_stop() {
+  if (g_dev == nullptr) return;
+  platform_present();
+  g.active = 0;
+  TerminalDevice* dev = g_dev;
+  g_dev = nullptr;
+  dev->close();
+  platform_install(nullptr);
+  delete dev;
+}
 
 }  // namespace textui

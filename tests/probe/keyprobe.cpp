@@ -1,0 +1,93 @@
+// keyprobe: shows what the terminal device makes of the keyboard and the mouse.
+//
+//   keyprobe [--chart] [--paste]
+//
+// Every key prints as "key 0x3200 Alt-M", every click as "click left 10,3" (0-based cell),
+// at the cursor; the screen scrolls. Alt-M switches mouse reporting off and on. Ctrl-X twice
+// in a row quits with status 0. --chart first draws all 256 characters (16 x 16, top left)
+// and all 16 x 8 colour combinations (hex digit of the foreground, one row per background,
+// from column 20), then prints below them. --paste welcomes pasted text as keys.
+#include <cstdio>
+#include <cstring>
+
+#include <textui/platform/platform.h>
+#include <textui/terminal/terminal.h>
+
+namespace {
+
+using namespace textui;
+
+constexpr KeyCode KC_CTRL_X = 0x2D18;
+constexpr int CHART_ROWS = 17;  // the chart and a blank line
+
+void draw_chart() {
+  for (int i = 0; i < 256; ++i) {
+    const Cell c{static_cast<std::uint8_t>(i), SCREEN_DEFAULT_ATTR};
+    screen_put_rect(1 + i % 16, 1 + i / 16, 1 + i % 16, 1 + i / 16, &c);
+  }
+  for (int bg = 0; bg < 8; ++bg) {
+    for (int fg = 0; fg < 16; ++fg) {
+      const Cell c{static_cast<std::uint8_t>("0123456789ABCDEF"[fg]),
+                   static_cast<std::uint8_t>(bg << 4 | fg)};
+      screen_put_rect(20 + fg, 1 + bg, 20 + fg, 1 + bg, &c);
+    }
+  }
+  const Cell blink{'*', 0x8E};
+  screen_put_rect(20, 10, 20, 10, &blink);
+  screen_set_window(1, CHART_ROWS + 1, screen_width(), screen_height());
+}
+
+void print_line(const char* text) {
+  screen_puts(text);
+  screen_puts("\r\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool chart = false, paste = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--chart") == 0) {
+      chart = true;
+    } else if (std::strcmp(argv[i], "--paste") == 0) {
+      paste = true;
+    } else {
+      std::fprintf(stderr, "usage: keyprobe [--chart] [--paste]\n");
+      return 2;
+    }
+  }
+  if (!terminal_start()) return 1;
+  if (paste) kbd_set_paste_welcome(true);
+  if (chart && screen_height() > CHART_ROWS + 1) draw_chart();
+  print_line("keyprobe: press keys; Ctrl-X twice quits");
+
+  KeyCode last = 0;
+  char line[80];
+  for (;;) {
+    KeyCode k = 0;
+    if (kbd_bios_peek(KBD_FN_ENH_STATUS, &k)) {
+      k = kbd_bios_read(KBD_FN_ENH_READ);
+      std::snprintf(line, sizeof line, "key 0x%04X %s", k, key_name(k).c_str());
+      print_line(line);
+      if (k == KC_ALT_M) {
+        if (mdrv_enabled()) mdrv_disable();
+        else mdrv_enable();
+        print_line(mdrv_enabled() ? "mouse on" : "mouse off");
+      }
+      if (k == KC_CTRL_X && last == KC_CTRL_X) break;
+      last = k;
+      continue;
+    }
+    bool clicked = false;
+    for (int button : {MOUSE_BUTTON_LEFT, MOUSE_BUTTON_RIGHT}) {
+      const MouseRelease r = mdrv_release_data(button);
+      if (r.count == 0) continue;
+      std::snprintf(line, sizeof line, "click %s %d,%d", button == MOUSE_BUTTON_LEFT ? "left" : "right",
+                    r.x / MOUSE_PIXELS_PER_CELL, r.y / MOUSE_PIXELS_PER_CELL);
+      print_line(line);
+      clicked = true;
+    }
+    if (!clicked) platform_wait_input();
+  }
+  return 0;
+}
