@@ -2,8 +2,8 @@
 //
 //   keyprobe [--chart] [--paste]
 //
-// Every key prints as "key 0x3200 Alt-M", every click as "click left 10,3" (0-based cell),
-// at the cursor; the screen scrolls. Alt-M switches mouse reporting off and on. Ctrl-X twice
+// Every key prints as "#7 key 0x3200 Alt-M", every click as "#8 click left 10,3" (0-based
+// cell), numbered from 1, at the cursor; the screen scrolls. Alt-M switches mouse reporting off and on. Ctrl-X twice
 // in a row quits with status 0. --chart first draws all 256 characters (16 x 16, top left)
 // and all 16 x 8 colour combinations (hex digit of the foreground, one row per background,
 // from column 20), then prints below them. --paste welcomes pasted text as keys.
@@ -37,6 +37,12 @@ void draw_chart() {
   screen_set_window(1, CHART_ROWS + 1, screen_width(), screen_height());
 }
 
+int g_events = 0;
+
+void print_event(const char* text) {
+  screen_printf("#%d %s\r\n", ++g_events, text);
+}
+
 void print_line(const char* text) {
   screen_puts(text);
   screen_puts("\r\n");
@@ -68,7 +74,7 @@ int main(int argc, char** argv) {
     if (kbd_bios_peek(KBD_FN_ENH_STATUS, &k)) {
       k = kbd_bios_read(KBD_FN_ENH_READ);
       std::snprintf(line, sizeof line, "key 0x%04X %s", k, key_name(k).c_str());
-      print_line(line);
+      print_event(line);
       if (k == KC_ALT_M) {
         if (mdrv_enabled()) mdrv_disable();
         else mdrv_enable();
@@ -84,7 +90,7 @@ int main(int argc, char** argv) {
       if (r.count == 0) continue;
       std::snprintf(line, sizeof line, "click %s %d,%d", button == MOUSE_BUTTON_LEFT ? "left" : "right",
                     r.x / MOUSE_PIXELS_PER_CELL, r.y / MOUSE_PIXELS_PER_CELL);
-      print_line(line);
+      print_event(line);
       clicked = true;
     }
     if (!clicked) platform_wait_input();
