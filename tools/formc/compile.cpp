@@ -65,6 +65,12 @@ class Compiler {
       if (!tokens.empty() && !statement(tokens)) return false;
       pos = end + 1;
     }
+    const std::size_t title = strnlen(reinterpret_cast<const char*>(form_ + kTitle), 77);
+    if (title != 0 && title + 4 > form_[kWidth]) {
+      line_ = title_line_;
+      return fail("title of %zu characters does not fit a frame %d wide (at most width - 4)",
+                  title, form_[kWidth]);
+    }
     if (fields_.size() > static_cast<std::size_t>(FORM_MAX_FIELDS)) {
       return fail("%zu fields, at most %d", fields_.size(), FORM_MAX_FIELDS);
     }
@@ -224,7 +230,9 @@ class Compiler {
     } else if (k == "title") {
       std::string title;
       if (!text_arg(t, FORM_TITLE_MAX, &title)) return false;
+      std::memset(form_ + kTitle, 0, FORM_TITLE_MAX + 1);
       std::memcpy(form_ + kTitle, title.data(), title.size());
+      title_line_ = line_;
     } else {
       return fail("unknown form statement \"%s\" (size, colour, title_colour, frame, title, "
                   "field)", k.c_str());
@@ -414,6 +422,7 @@ class Compiler {
   std::string file_;
   std::string* error_;
   int line_ = 0;
+  int title_line_ = 0;
   std::uint8_t form_[FORM_RECORD_SIZE] = {};
   std::vector<Field> fields_;
 };

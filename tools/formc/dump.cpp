@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <textui/forms/convert.h>
@@ -12,9 +13,14 @@ namespace {
 
 void line(std::string* out, const std::string& s) { *out += s + "\n"; }
 
+// The shortest text that reads back as the same double.
 std::string number(double d) {
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", d);
+  for (int digits = 15; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, d);
+    double back = std::strtod(buf, nullptr);
+    if (std::memcmp(&back, &d, sizeof d) == 0) break;
+  }
   return buf;
 }
 
