@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
   if (!terminal_start()) return 1;
   if (paste) kbd_set_paste_welcome(true);
   if (chart && screen_height() > CHART_ROWS + 1) draw_chart();
-  print_line("keyprobe: press keys; Ctrl-X twice quits");
+  screen_printf("keyprobe: %dx%d screen; press keys; Ctrl-X twice quits\r\n", screen_width(),
+                screen_height());
 
   KeyCode last = 0;
   char line[80];
