@@ -71,9 +71,6 @@ class Compiler {
       return fail("title of %zu characters does not fit a frame %d wide (at most width - 4)",
                   title, form_[kWidth]);
     }
-    if (fields_.size() > static_cast<std::size_t>(FORM_MAX_FIELDS)) {
-      return fail("%zu fields, at most %d", fields_.size(), FORM_MAX_FIELDS);
-    }
     write(out);
     return true;
   }
@@ -245,6 +242,9 @@ class Compiler {
     if (t[1].text.size() > static_cast<std::size_t>(FIELD_NAME_MAX)) {
       return fail("field name \"%s\" is longer than %d characters", t[1].text.c_str(),
                   FIELD_NAME_MAX);
+    }
+    if (fields_.size() == static_cast<std::size_t>(FORM_MAX_FIELDS)) {
+      return fail("%zu fields, at most %d", fields_.size() + 1, FORM_MAX_FIELDS);
     }
     auto type = word_or_byte(TYPE_WORDS, t[2], "type");
     if (!type) return false;

@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""formc against the form fixtures: compile(dump(f)) == f, check's verdicts and reasons, the
+independently written sample read as its README describes it, errors, and the pulldown form.
+
+usage: formc_test.py FORMC FIXTURE_DIR PULLDOWN_CFO
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+FORMC, FIXTURES, PULLDOWN = sys.argv[1:4]
+
+
+def formc(*args):
+    return subprocess.run([FORMC, *args], capture_output=True, text=True)
+
+
+class Formc(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.dir = self.tmp.name
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def compile_text(self, text, name="in.form"):
+        src = self.path(name)
+        with open(src, "w") as f:
+            f.write(text)
+        out = self.path(name + ".CFO")
+        return formc("compile", src, "-o", out), out
+
+    def test_dump_compiles_back_byte_for_byte(self):
+        sources = sorted(f for f in os.listdir(FIXTURES) if f.endswith(".form"))
+        self.assertGreaterEqual(len(sources), 3)
+        for name in sources:
+            with self.subTest(name):
+                first = self.path(name + ".CFO")
+                r = formc("compile", os.path.join(FIXTURES, name), "-o", first)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                d = formc("dump", first)
+                self.assertEqual(d.returncode, 0, d.stderr)
+                r, second = self.compile_text(d.stdout, name + ".dump")
+                self.assertEqual(r.returncode, 0, r.stderr + d.stdout)
+                with open(first, "rb") as a, open(second, "rb") as b:
+                    self.assertEqual(a.read(), b.read(), d.stdout)
+
+    def test_check_verdicts_and_reasons(self):
+        cases = [
+            ("every_type.form", 0, "loads, 17 fields"),
+            ("refused_width.form", 1, "field 2, at byte offset 239: initial value not valid"),
+            ("refused_type.form", 1, "field 2, at byte offset 208: type 8 is not a field type"),
+        ]
+        for name, status, says in cases:
+            with self.subTest(name):
+                out = self.path(name + ".CFO")
+                formc("compile", os.path.join(FIXTURES, name), "-o", out)
+                r = formc("check", out)
+                self.assertEqual(r.returncode, status, r.stdout + r.stderr)
+                self.assertIn(says, r.stdout + r.stderr)
+
+    def test_check_names_truncation_offsets(self):
+        with open(os.path.join(FIXTURES, "sample.CFO"), "rb") as f:
+            whole = f.read()
+        for size, says in [(10, "at byte offset 10: file shorter than the 59-byte header"),
+                           (100, "at byte offset 100: file ends inside the form record"),
+                           (160, "field 1, at byte offset 151: file ends inside the field record")]:
+            with self.subTest(size):
+                cut = self.path("cut.CFO")
+                with open(cut, "wb") as f:
+                    f.write(whole[:size])
+                r = formc("check", cut)
+                self.assertEqual(r.returncode, 1)
+                self.assertIn(says, r.stderr)
+
+    def test_sample_dump_reads_as_its_readme_says(self):
+        sample = os.path.join(FIXTURES, "sample.CFO")
+        d = formc("dump", sample)
+        self.assertEqual(d.returncode, 0, d.stderr)
+        for line in ["# form file, 17 fields", "size 60 16", "colour black on cyan", "frame single",
+                     'title "Sample of every field type"', "title_colour white on cyan",
+                     "field count long", "  min -99", "  max 9999", "  initial -42",
+                     "field price double", "  decimals 2", "  min 0", "  initial 1234.5",
+                     '  initial "Ada"', '  aux "free text kept with the field"',
+                     "field note string", "  initial 33663  # 01.03.92", "  order mdy",
+                     "  min TODAY", "  initial TOMORROW", "  style yes_no",
+                     '  choices "Basic|Plus|Premium"', "  flags hidden protected",
+                     "field MENU long", "  flags app_b", "  initial 7", '  text "Count:"']:
+            self.assertIn(line + "\n", d.stdout)
+        self.assertNotIn("count 3", d.stdout)  # the list has the 3 entries its count says
+        # Without the sample's filler bytes, formc writes the same form.
+        r, again = self.compile_text(d.stdout)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(formc("dump", again).stdout, d.stdout)
+        self.assertEqual(formc("check", sample).returncode, 0)
+
+    def test_errors_name_file_and_line_and_write_nothing(self):
+        cases = [
+            ("size 10 5\nfield a long\n  widht 3\n", 3, 'unknown field statement "widht"'),
+            ("size 300 5\n", 1, "width: 300 is not in 0 to 255"),
+            ("size 10 5\ntitle \"Too long\"\n", 2, "does not fit a frame 10 wide"),
+            ("field toolongname long\n", 1, "longer than 8 characters"),
+            ("field a string\n  width 2\n  initial \"abc\"\n", 3, "wider than the width 2"),
+            ("field a long\n  initial 99999999999\n", 2, "is not in"),
+            ("field a date\n  initial 65533\n", 2, "is not in 0 to 65532"),
+            ("field a date\n  initial 31.02.92\n", 2, "is no date"),
+            ("field a long\n  text \"x\"\n", 2, "does not apply"),
+            ("colour pink on blue\n", 1, 'unknown colour "pink"'),
+            ("colour white on yellow\n", 1, "is not one of the colours 0-7"),
+            ('title "open\n', 1, "not closed"),
+            ('title "\\x00"\n', 1, "no NUL"),
+            ("field a long\n" * 129, 129, "129 fields, at most 128"),
+        ]
+        for text, line, says in cases:
+            with self.subTest(says):
+                r, out = self.compile_text(text)
+                self.assertEqual(r.returncode, 1)
+                self.assertIn(f"in.form:{line}: ", r.stderr)
+                self.assertIn(says, r.stderr)
+                self.assertFalse(os.path.exists(out))
+                self.assertEqual(os.listdir(self.dir), ["in.form"])
+
+    def test_pulldown_form_meets_menudemo(self):
+        r = formc("check", PULLDOWN)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        d = formc("dump", PULLDOWN).stdout
+        lines = d.splitlines()
+        width, height = map(int, lines[1].split()[1:3])
+        self.assertEqual(width, 80)
+        self.assertLessEqual(height, 23)
+        for name in ("menu", "option"):
+            block = d.split(f"field {name} long\n")[1].split("\n\n")[0]
+            self.assertIn("  min 0", block)
+            self.assertIn("  max 6", block)
+            self.assertNotIn("protected", block)
+        block = d.split("field message string\n")[1].split("\n\n")[0]
+        self.assertGreaterEqual(int(block.split("width ")[1].split()[0]), 21)
+        self.assertIn(" text", d)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]], verbosity=2)
