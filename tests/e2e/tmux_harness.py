@@ -85,6 +85,50 @@ class Pane:
         self.width, self.height = width, height
         self._tmux("resize-window", "-x", str(width), "-y", str(height))
 
+    # --- colours (PC attributes read back from the pane)
+    def cells(self):
+        """The pane as rows of (character, PC attribute) cells, from capture-pane -e."""
+        return parse_sgr_rows(self.rows_with_escapes(), self.width, self.height)
+
+    def attr_rows(self, x=1, y=1, w=0, h=0):
+        """PC attributes as two hex digits per cell, one string per row, of the 1-based
+        rectangle (width or height 0: to the edge), like the unit tests' attribute pictures."""
+        return [
+            "".join(f"{a:02X}" for _, a in row[x - 1: (x - 1 + w) if w else None])
+            for row in self.cells()[y - 1: (y - 1 + h) if h else None]
+        ]
+
+    def background_rows(self, x=1, y=1, w=0, h=0):
+        """Background colours only, one hex digit per cell: what a blank cell shows (a
+        terminal need not keep a blank's foreground)."""
+        return [r[0::2] for r in self.attr_rows(x, y, w, h)]
+
+    def text_rows(self, x=1, y=1, w=0, h=0):
+        """The text of the 1-based rectangle, one string per row."""
+        return [r[x - 1: (x - 1 + w) if w else None]
+                for r in self.rows()[y - 1: (y - 1 + h) if h else None]]
+
+    # --- the mouse
+    def click(self, col, row, button="left"):
+        """A press and release at the 1-based cell, as an xterm reports it (SGR encoding)."""
+        b = {"left": 0, "middle": 1, "right": 2}[button]
+        self.send_hex(f"\x1b[<{b};{col};{row}M".encode())
+        self.send_hex(f"\x1b[<{b};{col};{row}m".encode())
+
+    def all_text(self):
+        """Everything the pane showed, its scrolled-off history included (tmux's message on a
+        dead pane can push the last lines off the screen)."""
+        return self._tmux("capture-pane", "-p", "-S", "-")
+
+    def terminal_modes(self):
+        """What the program left set in the terminal: alternate screen, cursor shown, mouse
+        reporting (tmux's pane flags, readable after the program ended)."""
+        out = self._tmux("display-message", "-p",
+                         "#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag}")
+        alt, cursor, mouse, sgr = (out.split() + ["?"] * 4)[:4]
+        return {"alternate_screen": alt, "cursor_shown": cursor, "mouse_any": mouse,
+                "mouse_sgr": sgr}
+
     # --- the process
     def pid(self):
         return int(self._tmux("display-message", "-p", "#{pane_pid}").strip())
@@ -118,3 +162,98 @@ class Pane:
 def build_dir():
     """The build whose bin/ holds the programs (tests/e2e/run passes it)."""
     return os.path.abspath(os.environ.get("TEXTUI_BUILD", "build"))
+
+
+# PC colour of each ANSI colour index 0-7 (ANSI 1 red is PC 4, ANSI 4 blue is PC 1, ...).
+ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
+
+
+def _pc_colour(index):
+    return ANSI_TO_PC[index & 7] + (index & 8)
+
+
+def parse_sgr_rows(lines, width, height):
+    """capture-pane -e output -> rows of (character, PC attribute): foreground in bits 0-3,
+    background in bits 4-6, blink in bit 7; the terminal's default colours count as light grey
+    on black, and bold on a dark colour as its bright form."""
+    rows = []
+    for line in list(lines)[:height]:
+        fg = bg = None
+        bold = blink = reverse = False
+        row = []
+        i = 0
+        while i < len(line):
+            if line.startswith("\x1b[", i):
+                end = i + 2
+                while end < len(line) and not ("@" <= line[end] <= "~"):
+                    end += 1
+                if end < len(line) and line[end] == "m":
+                    params = [int(p) if p.isdigit() else 0 for p in line[i + 2:end].split(";")]
+                    k = 0
+                    while k < len(params):
+                        p = params[k]
+                        if p == 0:
+                            fg = bg = None
+                            bold = blink = reverse = False
+                        elif p == 1:
+                            bold = True
+                        elif p == 22:
+                            bold = False
+                        elif p == 5:
+                            blink = True
+                        elif p == 25:
+                            blink = False
+                        elif p == 7:
+                            reverse = True
+                        elif p == 27:
+                            reverse = False
+                        elif 30 <= p <= 37:
+                            fg = p - 30
+                        elif 90 <= p <= 97:
+                            fg = p - 90 + 8
+                        elif p == 39:
+                            fg = None
+                        elif 40 <= p <= 47:
+                            bg = p - 40
+                        elif 100 <= p <= 107:
+                            bg = p - 100 + 8
+                        elif p == 49:
+                            bg = None
+                        elif p in (38, 48) and k + 2 < len(params) and params[k + 1] == 5:
+                            if p == 38:
+                                fg = params[k + 2]
+                            else:
+                                bg = params[k + 2]
+                            k += 2
+                        elif p in (38, 48) and k + 1 < len(params) and params[k + 1] == 2:
+                            k += 4
+                        k += 1
+                i = end + 1
+                continue
+            f = 7 if fg is None or fg > 15 else _pc_colour(fg)
+            b = 0 if bg is None or bg > 15 else _pc_colour(bg)
+            if bold and f < 8:
+                f += 8
+            if reverse:
+                f, b = b, f
+            row.append((line[i], ((b & 7) << 4) | f | (0x80 if blink else 0)))
+            i += 1
+        row += [(" ", 0x07)] * (width - len(row))
+        rows.append(row[:width])
+    rows += [[(" ", 0x07)] * width for _ in range(height - len(rows))]
+    return rows
+
+
+def tty_checked(command):
+    """command run so that afterwards the line "TTY-RESTORED" shows when the terminal modes
+    (stty) are back as they were; the exit status is the command's."""
+    return ("sh -c 's=$(stty -g); " + command +
+            "; rc=$?; [ \"$(stty -g)\" = \"$s\" ] && echo TTY-RESTORED; exit $rc'")
+
+
+def expect_rows(what, got, want):
+    """Compares two pictures (lists of rows); on a mismatch raises with both sides."""
+    if got != want:
+        def show(rows):
+            return "\n".join(f"  |{r}|" for r in rows)
+        raise AssertionError(f"{what} differs\ngot:\n{show(got)}\nwant:\n{show(want)}")
