@@ -63,6 +63,12 @@ TEST(DateParse, TodayIsTheTypedDateInLeapYearsAfterFebruary) {
   }
 }
 
+TEST(DateParse, DaysPastTheLastDayNumberAreNoDate) {
+  start_at(3'453'192'000);  // 5 June 2079, 12:00 UTC: day 65535
+  EXPECT_EQ(date_parse("TODAY", 1), 65535);
+  EXPECT_EQ(date_parse("TOMORROW", 1), 0) << "not wrapped round to a day of 1900";
+}
+
 TEST(DateParse, TodayFollowsTheLocalCalendar) {
   start_at(1'700'000'000);  // 22:13 UTC is already the next day two hours east
   setenv("TZ", "EET-2", 1);
