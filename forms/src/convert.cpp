@@ -38,8 +38,8 @@ std::uint16_t day_number(long day, int month, long year) {
 }
 
 // Formats into a result buffer, cutting what does not fit (wide fields, long texts).
-__attribute__((format(printf, 3, 4)))
-void format_into(char* out, std::size_t size, const char* fmt, ...) {
+__attribute__((format(printf, 3, 4))) void format_into(char* out, std::size_t size, const char* fmt,
+                                                       ...) {
   std::va_list ap;
   va_start(ap, fmt);
   std::vsnprintf(out, size, fmt, ap);
@@ -106,12 +106,9 @@ std::uint8_t bool_parse(const char* text, std::uint8_t style) {
   switch (style) {
     case LOGICAL_TRUE_FALSE:
       return is("TRUE") || is("T") ? 1 : is("FALSE") || is("F") ? 0 : BOOL_UNKNOWN;
-    case LOGICAL_YES_NO:
-      return is("YES") || is("Y") ? 1 : is("NO") || is("N") ? 0 : BOOL_UNKNOWN;
-    case LOGICAL_ON_OFF:
-      return is("ON") || is("1") ? 1 : is("OFF") || is("0") ? 0 : BOOL_UNKNOWN;
-    default:
-      return BOOL_UNKNOWN;
+    case LOGICAL_YES_NO: return is("YES") || is("Y") ? 1 : is("NO") || is("N") ? 0 : BOOL_UNKNOWN;
+    case LOGICAL_ON_OFF: return is("ON") || is("1") ? 1 : is("OFF") || is("0") ? 0 : BOOL_UNKNOWN;
+    default: return BOOL_UNKNOWN;
   }
 }
 
@@ -121,9 +118,7 @@ const char* bool_format(std::uint8_t value, std::uint8_t style, std::uint8_t wid
   switch (style) {
     case LOGICAL_TRUE_FALSE: word = on ? "TRUE" : "FALSE"; break;
     case LOGICAL_YES_NO: word = on ? "YES" : "NO"; break;
-    case LOGICAL_ON_OFF:
-      word = width == 1 ? (on ? "1" : "0") : (on ? "ON" : "OFF");
-      break;
+    case LOGICAL_ON_OFF: word = width == 1 ? (on ? "1" : "0") : (on ? "ON" : "OFF"); break;
     default: word = on ? "+++++" : "-----"; break;
   }
   format_into(bool_text, sizeof bool_text, "%s", word);
@@ -154,32 +149,22 @@ const char* field_format(const FormField* f) {
   char* out = field_text;
   const std::size_t size = sizeof field_text;
   switch (f->type) {
-    case FT_LONG:
-      format_into(out, size, "%*ld", w, static_cast<long>(f->value.as_long));
-      break;
-    case FT_DOUBLE:
-      format_into(out, size, "%*.*f", w, d, f->value.as_double);
-      break;
+    case FT_LONG: format_into(out, size, "%*ld", w, static_cast<long>(f->value.as_long)); break;
+    case FT_DOUBLE: format_into(out, size, "%*.*f", w, d, f->value.as_double); break;
     case FT_STRING:
       format_into(out, size, "%-*.*s", w, w, f->value.as_text ? f->value.as_text : "");
       break;
-    case FT_DATE:
-      format_into(out, size, "%s", date_format(f->value.as_date, f->format));
-      break;
+    case FT_DATE: format_into(out, size, "%s", date_format(f->value.as_date, f->format)); break;
     case FT_LOGICAL:
       format_into(out, size, "%-*.*s", w, w, bool_format(f->value.as_byte, f->format, f->width));
       break;
     case FT_CHOICE:
-      format_into(out, size, "%-*.*s", w, w,
-                    choice_item(static_cast<std::int16_t>(f->value.as_byte - 1), '|',
-                                f->choice_list));
+      format_into(
+          out, size, "%-*.*s", w, w,
+          choice_item(static_cast<std::int16_t>(f->value.as_byte - 1), '|', f->choice_list));
       break;
-    case FT_TEXT:
-      format_into(out, size, "%*s", w, f->fixed_text ? f->fixed_text : "");
-      break;
-    default:
-      format_into(out, size, "%-*.*s", w, w, "?INTERNAL ERROR");
-      break;
+    case FT_TEXT: format_into(out, size, "%*s", w, f->fixed_text ? f->fixed_text : ""); break;
+    default: format_into(out, size, "%-*.*s", w, w, "?INTERNAL ERROR"); break;
   }
   return field_text;
 }

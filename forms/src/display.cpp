@@ -152,7 +152,7 @@ std::int16_t form_set_value(Form* form, std::int16_t number, const FieldValue* v
 std::int16_t form_set_attr(Form* form, std::int16_t number, std::int16_t op) {
   FormField* f = field_of(form, number);
   if (f == nullptr || op < FA_CLEAR_A || op > FA_CLEAR_C) return 1;
-  constexpr std::uint8_t kFlag[] = {0, FF_APP_A, FF_APP_A, FF_HIDDEN, FF_HIDDEN,
+  constexpr std::uint8_t kFlag[] = {0,        FF_APP_A, FF_APP_A, FF_HIDDEN, FF_HIDDEN,
                                     FF_APP_B, FF_APP_B, FF_APP_C, FF_APP_C};
   const bool set = op == FA_SET_A || op == FA_HIDE || op == FA_SET_B || op == FA_SET_C;
   if (set) {
@@ -167,8 +167,8 @@ std::int16_t form_set_attr(Form* form, std::int16_t number, std::int16_t op) {
 std::int16_t form_get_choice(Form* form, std::int16_t number, char* buffer) {
   const FormField* f = field_of(form, number);
   if (f == nullptr || f->type != FT_CHOICE) return 1;
-  const char* entry = choice_item(static_cast<std::int16_t>(f->value.as_byte - 1), '|',
-                                  f->choice_list);
+  const char* entry =
+      choice_item(static_cast<std::int16_t>(f->value.as_byte - 1), '|', f->choice_list);
   std::memcpy(buffer, entry, std::strlen(entry) + 1);
   return 0;
 }

@@ -23,8 +23,8 @@ struct Reader {
   }
 };
 
-__attribute__((format(printf, 4, 5)))
-std::int16_t refuse(FormLoadError* err, int field, long offset, const char* fmt, ...) {
+__attribute__((format(printf, 4, 5))) std::int16_t refuse(FormLoadError* err, int field,
+                                                          long offset, const char* fmt, ...) {
   if (err != nullptr) {
     err->field = static_cast<std::int16_t>(field);
     err->offset = offset;
@@ -144,9 +144,7 @@ std::int16_t read_field(Form* form, int i, Reader& r, bool raw, FormLoadError* e
         f->value.as_date = resolve_date(f->value.as_date, f->format);
       }
       break;
-    case FT_LOGICAL:
-      f->value.as_byte = init[0];
-      break;
+    case FT_LOGICAL: f->value.as_byte = init[0]; break;
     case FT_CHOICE:
       f->value.as_byte = init[0];
       f->choice_count = init[1];
@@ -159,8 +157,7 @@ std::int16_t read_field(Form* form, int i, Reader& r, bool raw, FormLoadError* e
         return refuse(err, i, r.offset, "file ends inside the fixed text");
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (raw) return 0;
   if (f->type < FT_LONG || f->type > FT_TEXT) {

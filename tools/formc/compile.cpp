@@ -27,7 +27,7 @@ struct Field {
   std::string aux;           // FT_STRING, when rec[kHasAux]
   std::string list;          // FT_CHOICE
   bool count_given = false;
-  std::string fixed;         // FT_TEXT
+  std::string fixed;  // FT_TEXT
 };
 
 void put16(std::uint8_t* p, std::uint32_t v) {
@@ -68,8 +68,8 @@ class Compiler {
     const std::size_t title = strnlen(reinterpret_cast<const char*>(form_ + kTitle), 77);
     if (title != 0 && title + 4 > form_[kWidth]) {
       line_ = title_line_;
-      return fail("title of %zu characters does not fit a frame %d wide (at most width - 4)",
-                  title, form_[kWidth]);
+      return fail("title of %zu characters does not fit a frame %d wide (at most width - 4)", title,
+                  form_[kWidth]);
     }
     write(out);
     return true;
@@ -175,8 +175,8 @@ class Compiler {
       }
       int attr = *bg << 4 | *fg;
       if (t.size() == 5) {
-        if (t[4].text != "blink") return fail("\"%s\": only blink may follow", t[4].text.c_str()),
-                                         std::nullopt;
+        if (t[4].text != "blink")
+          return fail("\"%s\": only blink may follow", t[4].text.c_str()), std::nullopt;
         attr |= 0x80;
       }
       return static_cast<std::uint8_t>(attr);
@@ -231,8 +231,10 @@ class Compiler {
       std::memcpy(form_ + kTitle, title.data(), title.size());
       title_line_ = line_;
     } else {
-      return fail("unknown form statement \"%s\" (size, colour, title_colour, frame, title, "
-                  "field)", k.c_str());
+      return fail(
+          "unknown form statement \"%s\" (size, colour, title_colour, frame, title, "
+          "field)",
+          k.c_str());
     }
     return true;
   }
@@ -278,7 +280,8 @@ class Compiler {
           put16(p, static_cast<std::uint32_t>(*code));
           return true;
         }
-        if (t.text.size() == 8 && !t.quoted && !std::isdigit(static_cast<unsigned char>(t.text[2]))) {
+        if (t.text.size() == 8 && !t.quoted &&
+            !std::isdigit(static_cast<unsigned char>(t.text[2]))) {
           std::uint16_t day = date_parse(t.text.c_str(), DATE_DMY);
           if (day == 0) return fail("%s: \"%s\" is no date DD.MM.YY", what, t.text.c_str());
           put16(p, day);
@@ -289,8 +292,7 @@ class Compiler {
         put16(p, static_cast<std::uint32_t>(*v));
         return true;
       }
-      default:
-        return fail("%s applies to long, double and date fields", what);
+      default: return fail("%s applies to long, double and date fields", what);
     }
   }
 
@@ -345,8 +347,10 @@ class Compiler {
       if (type == FT_STRING) {
         if (!t[1].quoted) return fail("initial of a string field is a quoted text");
         if (t[1].text.size() > f.rec[kWidthF]) {
-          return fail("initial text of %zu characters is wider than the width %d (give the "
-                      "width first)", t[1].text.size(), f.rec[kWidthF]);
+          return fail(
+              "initial text of %zu characters is wider than the width %d (give the "
+              "width first)",
+              t[1].text.size(), f.rec[kWidthF]);
         }
         f.initial_text = t[1].text;
         f.rec[kHasInitial] = 1;
@@ -429,8 +433,8 @@ class Compiler {
 
 }  // namespace
 
-bool compile(const std::string& text, const std::string& file_name,
-             std::vector<std::uint8_t>* out, std::string* error) {
+bool compile(const std::string& text, const std::string& file_name, std::vector<std::uint8_t>* out,
+             std::string* error) {
   Compiler c(file_name, error);
   return c.run(text, out);
 }

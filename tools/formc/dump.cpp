@@ -46,10 +46,20 @@ std::string limit(const FormField& f, const FieldValue& v) {
   }
 }
 
+// A name as a bare word where it reads back as one, else quoted.
+std::string name_word(const char* name) {
+  bool bare = name[0] != '\0';
+  for (const char* p = name; *p != '\0'; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    bare = bare && c > 0x20 && c < 0x7F && c != '"' && c != '#';
+  }
+  return bare ? std::string(name) : quote(name);
+}
+
 void field(std::string* out, const FormField& f) {
   *out += "\n";
   std::string_view type = word_name(TYPE_WORDS, f.type);
-  line(out, "field " + (f.name[0] ? std::string(f.name) : std::string("\"\"")) + " " +
+  line(out, "field " + name_word(f.name) + " " +
                 (type.empty() ? std::to_string(f.type) : std::string(type)));
   line(out, "  width " + std::to_string(f.width));
   if (f.decimals) line(out, "  decimals " + std::to_string(f.decimals));
@@ -109,11 +119,8 @@ void field(std::string* out, const FormField& f) {
       if (f.choice_count != entries) line(out, "  count " + std::to_string(f.choice_count));
       break;
     }
-    case FT_TEXT:
-      line(out, "  text " + quote(f.fixed_text ? f.fixed_text : ""));
-      break;
-    default:
-      break;
+    case FT_TEXT: line(out, "  text " + quote(f.fixed_text ? f.fixed_text : "")); break;
+    default: break;
   }
 }
 

@@ -50,6 +50,19 @@ class Formc(unittest.TestCase):
                 with open(first, "rb") as a, open(second, "rb") as b:
                     self.assertEqual(a.read(), b.read(), d.stdout)
 
+    def test_names_and_texts_of_any_bytes_read_back(self):
+        text = ('size 40 5\ntitle "a#b \\"q\\" \\x01"\nfield "a b#" text\n  text "\\xB0\\xFF|"\n'
+                'field "\\"" choice\n  choices "x|#|y"\n  count 9\n')
+        r, first = self.compile_text(text)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        d = formc("dump", first).stdout
+        r, second = self.compile_text(d, "again.form")
+        self.assertEqual(r.returncode, 0, r.stderr + d)
+        with open(first, "rb") as a, open(second, "rb") as b:
+            self.assertEqual(a.read(), b.read(), d)
+        self.assertIn('field "a b#" text', d)
+        self.assertIn("  count 9", d)
+
     def test_check_verdicts_and_reasons(self):
         cases = [
             ("every_type.form", 0, "loads, 17 fields"),

@@ -15,9 +15,11 @@
 namespace {
 
 int usage() {
-  std::fputs("usage: formc compile IN.form -o OUT.CFO\n"
-             "       formc dump IN.CFO\n"
-             "       formc check IN.CFO\n", stderr);
+  std::fputs(
+      "usage: formc compile IN.form -o OUT.CFO\n"
+      "       formc dump IN.CFO\n"
+      "       formc check IN.CFO\n",
+      stderr);
   return 2;
 }
 

@@ -7,9 +7,9 @@ namespace textui::formc {
 namespace {
 
 constexpr std::string_view kColours[16] = {
-    "black",     "blue",       "green",       "cyan",      "red",       "magenta",
-    "brown",     "light-grey", "dark-grey",   "light-blue", "light-green", "light-cyan",
-    "light-red", "light-magenta", "yellow",   "white"};
+    "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+    "brown",     "light-grey",    "dark-grey", "light-blue", "light-green", "light-cyan",
+    "light-red", "light-magenta", "yellow",    "white"};
 
 }  // namespace
 

@@ -22,8 +22,8 @@ struct Word {
 inline constexpr Word TYPE_WORDS[] = {{"long", 1},    {"double", 2}, {"string", 3}, {"date", 4},
                                       {"logical", 5}, {"choice", 6}, {"text", 7}};
 inline constexpr Word FRAME_WORDS[] = {{"single", 1}, {"double", 2}, {"blank", 3}};
-inline constexpr Word FLAG_WORDS[] = {{"app_a", 0x01}, {"hidden", 0x02}, {"protected", 0x04},
-                                      {"app_b", 0x08}, {"app_c", 0x10}};
+inline constexpr Word FLAG_WORDS[] = {
+    {"app_a", 0x01}, {"hidden", 0x02}, {"protected", 0x04}, {"app_b", 0x08}, {"app_c", 0x10}};
 inline constexpr Word ORDER_WORDS[] = {{"dmy", 1}, {"mdy", 2}};
 inline constexpr Word STYLE_WORDS[] = {{"true_false", 1}, {"yes_no", 2}, {"on_off", 3}};
 inline constexpr Word DATE_CODE_WORDS[] = {

@@ -23,7 +23,8 @@ void exercise(Form* form) {
       form_set_value(form, number, &v);
       if (f->type == FT_LONG) v.as_long = -v.as_long;
       if (f->type == FT_DOUBLE) v.as_double = v.as_double * 10 + 0.5;
-      if (f->type == FT_DATE || f->type == FT_CHOICE) v.as_date = static_cast<std::uint16_t>(v.as_date + 1);
+      if (f->type == FT_DATE || f->type == FT_CHOICE)
+        v.as_date = static_cast<std::uint16_t>(v.as_date + 1);
       form_set_value(form, number, &v);
     }
     form_get_choice(form, number, text);

@@ -41,7 +41,8 @@ FormFile small_form() {
   f.fields.push_back(text_field("Name:", 6).at(1, 1).set(36, 0x30, 1));
   f.fields.push_back(long_field("n", 3, 42).at(8, 1));
   f.fields.push_back(choice_field("plan", 5, 2, 3, "Basic|Plus|Premium").at(1, 2));
-  f.fields.push_back(string_field("pin", 4).at(8, 2).set(38, FF_HIDDEN, 1).set(17, 1, 1).raw("abcd"));
+  f.fields.push_back(
+      string_field("pin", 4).at(8, 2).set(38, FF_HIDDEN, 1).set(17, 1, 1).raw("abcd"));
   f.fields.push_back(long_field("lock", 3, 1).at(13, 3).set(38, FF_PROTECTED, 1));
   f.fields.push_back(string_field("N", 3).at(16, 3));
   f.fields.push_back(long_field("", 1, 0).at(1, 3));
@@ -49,17 +50,12 @@ FormFile small_form() {
 }
 
 Picture small_form_picture() {
-  return Picture{
-      {"┌──────┤ Hi ├──────┐",
-       "│ Name:  42        │",
-       "│Plus   abcd       │",
-       "│0             1   │",
-       "└──────────────────┘"},
-      {rep("30", 9) + "3F3F" + rep("30", 9),
-       "30" + rep("30", 6) + "30" + rep("1E", 3) + rep("30", 8) + "30",
-       "30" + rep("1E", 5) + "3030" + rep("11", 4) + rep("30", 7) + "30",
-       std::string("30") + "1E" + rep("30", 11) + rep("1E", 6) + "30",
-       rep("30", 20)}};
+  return Picture{{"┌──────┤ Hi ├──────┐", "│ Name:  42        │", "│Plus   abcd       │",
+                  "│0             1   │", "└──────────────────┘"},
+                 {rep("30", 9) + "3F3F" + rep("30", 9),
+                  "30" + rep("30", 6) + "30" + rep("1E", 3) + rep("30", 8) + "30",
+                  "30" + rep("1E", 5) + "3030" + rep("11", 4) + rep("30", 7) + "30",
+                  std::string("30") + "1E" + rep("30", 11) + rep("1E", 6) + "30", rep("30", 20)}};
 }
 
 struct Shown {
@@ -104,7 +100,7 @@ TEST(FormShow, FitsTheActiveWindowSize) {
     std::int16_t result;
   };
   const Case cases[] = {
-      {80, 5, 1, 1, 0}, {80, 5, 2, 1, 1}, {10, 24, 1, 2, 0}, {10, 24, 1, 3, 1},
+      {80, 5, 1, 1, 0}, {80, 5, 2, 1, 1}, {10, 24, 1, 2, 0},  {10, 24, 1, 3, 1},
       {10, 5, 0, 1, 1}, {10, 5, 1, 0, 1}, {10, 5, 71, 21, 0}, {255, 5, 1, 1, 1},
   };
   const Picture blank = picture(1, 1, 80, 25);
@@ -173,8 +169,8 @@ TEST(FormAccess, FindFieldByName) {
     const char* name;
     std::int16_t number;
   };
-  const Case cases[] = {{"PLAN", 3}, {"plan", 3}, {"Plan", 3}, {"n", 2}, {"N", 2},
-                        {"", 0},     {"pla", 0}, {"plans", 0}, {"lock", 5}};
+  const Case cases[] = {{"PLAN", 3}, {"plan", 3}, {"Plan", 3},  {"n", 2},   {"N", 2},
+                        {"", 0},     {"pla", 0},  {"plans", 0}, {"lock", 5}};
   for (const Case& c : cases) {
     EXPECT_EQ(form_find_field(&s.form, c.name, &out), c.number) << '"' << c.name << '"';
     EXPECT_EQ(out, c.number);
@@ -269,11 +265,11 @@ TEST(FormAccess, SetAttrOperations) {
     std::uint8_t before, after;
   };
   const Case cases[] = {
-      {FA_SET_A, 0, FF_APP_A},      {FA_CLEAR_A, 0xFF, 0xFF & ~FF_APP_A},
-      {FA_HIDE, 0, FF_HIDDEN},      {FA_SHOW, 0xFF, 0xFF & ~FF_HIDDEN},
-      {FA_SET_B, 0, FF_APP_B},      {FA_CLEAR_B, 0xFF, 0xFF & ~FF_APP_B},
-      {FA_SET_C, 0, FF_APP_C},      {FA_CLEAR_C, 0xFF, 0xFF & ~FF_APP_C},
-      {0, 0x55, 0x55},              {9, 0x55, 0x55},
+      {FA_SET_A, 0, FF_APP_A}, {FA_CLEAR_A, 0xFF, 0xFF & ~FF_APP_A},
+      {FA_HIDE, 0, FF_HIDDEN}, {FA_SHOW, 0xFF, 0xFF & ~FF_HIDDEN},
+      {FA_SET_B, 0, FF_APP_B}, {FA_CLEAR_B, 0xFF, 0xFF & ~FF_APP_B},
+      {FA_SET_C, 0, FF_APP_C}, {FA_CLEAR_C, 0xFF, 0xFF & ~FF_APP_C},
+      {0, 0x55, 0x55},         {9, 0x55, 0x55},
   };
   for (const Case& c : cases) {
     s.form.fields[1]->flags = c.before;

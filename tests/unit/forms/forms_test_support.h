@@ -42,14 +42,24 @@ struct FieldRec {
     rec[13] = rec[14] = 1;
     rec[36] = 0x1E;
   }
-  FieldRec& at(std::uint8_t col, std::uint8_t row) { rec[13] = col; rec[14] = row; return *this; }
-  FieldRec& set(int offset, std::uint64_t v, int n) { put_le(rec + offset, v, n); return *this; }
+  FieldRec& at(std::uint8_t col, std::uint8_t row) {
+    rec[13] = col;
+    rec[14] = row;
+    return *this;
+  }
+  FieldRec& set(int offset, std::uint64_t v, int n) {
+    put_le(rec + offset, v, n);
+    return *this;
+  }
   FieldRec& text(const std::string& s) {  // a length byte and the text
     data.push_back(static_cast<std::uint8_t>(s.size()));
     data.insert(data.end(), s.begin(), s.end());
     return *this;
   }
-  FieldRec& raw(const std::string& s) { data.insert(data.end(), s.begin(), s.end()); return *this; }
+  FieldRec& raw(const std::string& s) {
+    data.insert(data.end(), s.begin(), s.end());
+    return *this;
+  }
 };
 
 inline FieldRec long_field(const char* name, std::uint8_t width, std::int32_t initial) {
@@ -97,7 +107,8 @@ struct FormFile {
 
 inline void write_file(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 inline Bytes read_file(const std::filesystem::path& path) {

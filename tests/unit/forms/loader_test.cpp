@@ -58,22 +58,35 @@ TEST(LoadSample, EveryFieldAsItsReadmeSays) {
     std::uint8_t type, width, column, row, colour;
   };
   const Expect fields[] = {
-      {"", FT_TEXT, 10, 2, 1, 0x30},      {"count", FT_LONG, 5, 14, 1, 0x1E},
-      {"", FT_TEXT, 10, 2, 2, 0x30},      {"price", FT_DOUBLE, 9, 14, 2, 0x1E},
-      {"", FT_TEXT, 10, 2, 3, 0x30},      {"name", FT_STRING, 20, 14, 3, 0x1F},
-      {"note", FT_STRING, 12, 14, 4, 0x1F}, {"", FT_TEXT, 10, 2, 5, 0x30},
-      {"born", FT_DATE, 8, 14, 5, 0x1E},  {"", FT_TEXT, 10, 2, 6, 0x30},
-      {"due", FT_DATE, 8, 14, 6, 0x1E},   {"", FT_TEXT, 10, 2, 7, 0x30},
+      {"", FT_TEXT, 10, 2, 1, 0x30},          {"count", FT_LONG, 5, 14, 1, 0x1E},
+      {"", FT_TEXT, 10, 2, 2, 0x30},          {"price", FT_DOUBLE, 9, 14, 2, 0x1E},
+      {"", FT_TEXT, 10, 2, 3, 0x30},          {"name", FT_STRING, 20, 14, 3, 0x1F},
+      {"note", FT_STRING, 12, 14, 4, 0x1F},   {"", FT_TEXT, 10, 2, 5, 0x30},
+      {"born", FT_DATE, 8, 14, 5, 0x1E},      {"", FT_TEXT, 10, 2, 6, 0x30},
+      {"due", FT_DATE, 8, 14, 6, 0x1E},       {"", FT_TEXT, 10, 2, 7, 0x30},
       {"member", FT_LOGICAL, 3, 14, 7, 0x1E}, {"", FT_TEXT, 10, 2, 8, 0x30},
-      {"plan", FT_CHOICE, 10, 14, 8, 0x1E}, {"pin", FT_STRING, 4, 14, 9, 0x1E},
+      {"plan", FT_CHOICE, 10, 14, 8, 0x1E},   {"pin", FT_STRING, 4, 14, 9, 0x1E},
       {"MENU", FT_LONG, 2, 40, 1, 0x1E},
   };
   const std::uint16_t today = date_parse("TODAY", 1);
   const std::string tomorrow = date_format(static_cast<std::uint16_t>(today + 1), DATE_MDY);
-  const std::string shown[] = {
-      "    Count:", "  -42", "    Price:", "  1234.50", "     Name:", "Ada" + std::string(17, ' '),
-      std::string(12, ' '), "     Born:", "01.03.92", "      Due:", tomorrow, "   Member:", "YES",
-      "     Plan:", "Plus      ", "1234", " 7"};
+  const std::string shown[] = {"    Count:",
+                               "  -42",
+                               "    Price:",
+                               "  1234.50",
+                               "     Name:",
+                               "Ada" + std::string(17, ' '),
+                               std::string(12, ' '),
+                               "     Born:",
+                               "01.03.92",
+                               "      Due:",
+                               tomorrow,
+                               "   Member:",
+                               "YES",
+                               "     Plan:",
+                               "Plus      ",
+                               "1234",
+                               " 7"};
   for (int i = 0; i < 17; ++i) {
     const FormField& f = *form.fields[i];
     SCOPED_TRACE(i + 1);
@@ -127,7 +140,8 @@ TEST(LoadSample, EveryTruncationIsRefusedWithNothingHeld) {
   form_free(&form);
   for (std::size_t n = 0; n < whole.size(); ++n) {
     FormLoadError err{};
-    ASSERT_EQ(load_bytes(&form, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)), &err), 1)
+    ASSERT_EQ(load_bytes(&form, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)), &err),
+              1)
         << "cut after " << n << " bytes";
     ASSERT_EQ(form.state, FORM_NOT_LOADED);
     ASSERT_EQ(form.field_count, 0);
@@ -152,7 +166,8 @@ TEST(LoadFields, ZeroFieldsLoad) {
 TEST(LoadFields, StringInitialTakesExactlyWidthBytes) {
   testing_reset_program_state();
   FormFile file;
-  file.fields.push_back(string_field("s", 5).set(17, 1, 1).set(18, 1, 1).raw(std::string("ab\0\0q", 5)).text("zz"));
+  file.fields.push_back(
+      string_field("s", 5).set(17, 1, 1).set(18, 1, 1).raw(std::string("ab\0\0q", 5)).text("zz"));
   file.fields.push_back(string_field("t", 3).set(17, 0, 1));
   file.fields.push_back(string_field("u", 4).set(17, 1, 1).raw("wxyz"));
   file.fields.push_back(long_field("n", 3, 12));
@@ -173,10 +188,15 @@ TEST(LoadFields, DateCodesResolvedAtLoad) {
   const std::uint16_t today = date_parse("TODAY", 1);
   FormFile file;
   // initial TODAY, min YESTERDAY without its has-limit byte, max TOMORROW with it.
-  file.fields.push_back(FieldRec("d", FT_DATE, 8).set(40, DATE_TODAY, 2).set(20, DATE_YESTERDAY, 2)
-                            .set(22, DATE_TOMORROW, 2).set(16, 1, 1));
+  file.fields.push_back(FieldRec("d", FT_DATE, 8)
+                            .set(40, DATE_TODAY, 2)
+                            .set(20, DATE_YESTERDAY, 2)
+                            .set(22, DATE_TOMORROW, 2)
+                            .set(16, 1, 1));
   // min YESTERDAY with its byte, initial YESTERDAY.
-  file.fields.push_back(FieldRec("e", FT_DATE, 8).set(40, DATE_YESTERDAY, 2).set(20, DATE_YESTERDAY, 2)
+  file.fields.push_back(FieldRec("e", FT_DATE, 8)
+                            .set(40, DATE_YESTERDAY, 2)
+                            .set(20, DATE_YESTERDAY, 2)
                             .set(15, 1, 1));
   Form form;
   ASSERT_EQ(load_bytes(&form, file.bytes()), 0);
@@ -212,7 +232,11 @@ TEST(LoadFields, RefusalsSayWhichFieldRuleAndOffset) {
       {"choice 0 of 3", with({choice_field("c", 5, 0, 3, "a|b|c")}), 1, first + 40, "initial"},
       {"count 129", with({}, 129), 0, 59, "over 128"},
       {"count 2, one field", with({long_field("a", 3, 5)}, 2), 2, second, "field record"},
-      {"text cut", with({FieldRec("", FT_TEXT, 5).raw("\x09" "abc")}), 1, first + 52, "fixed text"},
+      {"text cut",
+       with({FieldRec("", FT_TEXT, 5)
+                 .raw("\x09"
+                      "abc")}),
+       1, first + 52, "fixed text"},
       {"list cut", with({FieldRec("c", FT_CHOICE, 5).set(40, 1, 1).set(41, 1, 1)}), 1, first + 48,
        "choice list"},
   };

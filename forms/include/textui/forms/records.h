@@ -42,11 +42,11 @@ inline constexpr int FORM_TEXT_MAX = 255;  // lists, fixed texts, auxiliary text
 
 // One field value; the field's type chooses the member in use.
 union FieldValue {
-  std::int32_t as_long;     // FT_LONG
-  double as_double;         // FT_DOUBLE
-  char* as_text;            // FT_STRING: the field's own buffer, or the caller's text
-  std::uint16_t as_date;    // FT_DATE: day number
-  std::uint8_t as_byte;     // FT_LOGICAL (0 false), FT_CHOICE (entry number from 1)
+  std::int32_t as_long;   // FT_LONG
+  double as_double;       // FT_DOUBLE
+  char* as_text;          // FT_STRING: the field's own buffer, or the caller's text
+  std::uint16_t as_date;  // FT_DATE: day number
+  std::uint8_t as_byte;   // FT_LOGICAL (0 false), FT_CHOICE (entry number from 1)
 };
 
 struct FormField {
@@ -61,15 +61,15 @@ struct FormField {
   std::uint8_t has_max;
   std::uint8_t has_initial;   // FT_STRING, as read from the file
   std::uint8_t has_aux_text;  // FT_STRING, as read from the file
-  FieldValue min;  // in the field's type (FT_LONG, FT_DOUBLE, FT_DATE)
+  FieldValue min;             // in the field's type (FT_LONG, FT_DOUBLE, FT_DATE)
   FieldValue max;
   std::uint8_t colour;
   std::uint8_t flags;
-  FieldValue value;            // not used by FT_TEXT
-  std::uint8_t choice_count;   // FT_CHOICE: entries the value may choose from
-  char* choice_list;           // FT_CHOICE: entries separated by "|", owned
-  char* fixed_text;            // FT_TEXT: the text shown, owned
-  char* aux_text;              // FT_STRING: auxiliary text or null, owned
+  FieldValue value;           // not used by FT_TEXT
+  std::uint8_t choice_count;  // FT_CHOICE: entries the value may choose from
+  char* choice_list;          // FT_CHOICE: entries separated by "|", owned
+  char* fixed_text;           // FT_TEXT: the text shown, owned
+  char* aux_text;             // FT_STRING: auxiliary text or null, owned
 };
 
 struct Form;
