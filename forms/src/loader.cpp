@@ -66,6 +66,11 @@ void release_fields(Form* form) {
 }
 
 // Reads a length byte and that many bytes into a new terminated buffer.
+// Why a read of data failed: the end of the file, or no memory for it.
+const char* cut_or_memory(const Reader& r) {
+  return std::feof(r.in) ? "file ends inside" : "out of memory for";
+}
+
 bool read_counted_text(Reader& r, char** out) {
   std::uint8_t n;
   if (!r.read(&n, 1)) return false;
@@ -130,7 +135,7 @@ std::int16_t read_field(Form* form, int i, Reader& r, bool raw, FormLoadError* e
       }
       text[f->width] = '\0';
       if (f->has_aux_text && !read_counted_text(r, &f->aux_text)) {
-        return refuse(err, i, r.offset, "file ends inside the auxiliary text");
+        return refuse(err, i, r.offset, "%s the auxiliary text", cut_or_memory(r));
       }
       break;
     }
@@ -149,12 +154,12 @@ std::int16_t read_field(Form* form, int i, Reader& r, bool raw, FormLoadError* e
       f->value.as_byte = init[0];
       f->choice_count = init[1];
       if (!read_counted_text(r, &f->choice_list)) {
-        return refuse(err, i, r.offset, "file ends inside the choice list");
+        return refuse(err, i, r.offset, "%s the choice list", cut_or_memory(r));
       }
       break;
     case FT_TEXT:
       if (!read_counted_text(r, &f->fixed_text)) {
-        return refuse(err, i, r.offset, "file ends inside the fixed text");
+        return refuse(err, i, r.offset, "%s the fixed text", cut_or_memory(r));
       }
       break;
     default: break;
