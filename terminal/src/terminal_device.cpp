@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -203,6 +204,7 @@ class TerminalDevice : public Device {
 
  private:
   bool start_curses();
+  void flush_out(const std::string& extra = {});
   void read_input();
   void handle_messages();
   void deliver();
@@ -212,7 +214,9 @@ class TerminalDevice : public Device {
   [[noreturn]] void terminal_gone();
 
   int in_fd_ = -1, out_fd_ = -1, pipe_r_ = -1;
-  FILE* ofp_ = nullptr;
+  FILE* ofp_ = nullptr;  // ncurses writes a frame into this memory file
+  int frame_fd_ = -1;
+  std::vector<char> frame_;
   FILE* ifp_ = nullptr;
   SCREEN* scr_ = nullptr;
   std::string term_;
@@ -239,9 +243,38 @@ class TerminalDevice : public Device {
 
 TerminalDevice* g_dev = nullptr;
 
+// ncurses sends a frame in many small writes (a line each); it writes into a memory file
+// instead, and each frame goes to the terminal in one write.
+void TerminalDevice::flush_out(const std::string& extra) {
+  const off_t n = ::lseek(frame_fd_, 0, SEEK_CUR);
+  if (n > 0) {
+    frame_.resize(static_cast<std::size_t>(n));
+    const ssize_t got = ::pread(frame_fd_, frame_.data(), frame_.size(), 0);
+    frame_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    [[maybe_unused]] const int t = ::ftruncate(frame_fd_, 0);
+    ::lseek(frame_fd_, 0, SEEK_SET);
+  } else {
+    frame_.clear();
+  }
+  frame_.insert(frame_.end(), extra.begin(), extra.end());
+  if (!frame_.empty() && !gone_) write_all(out_fd_, frame_.data(), frame_.size());
+}
+
 bool TerminalDevice::start_curses() {
   const char* env_term = std::getenv("TERM");
   const char* candidates[] = {env_term, "xterm-256color", "xterm"};
+  // ncurses cannot ask the memory file for the size: it takes it from LINES and COLUMNS,
+  // which are put back afterwards.
+  winsize ws{};
+  const bool sized = ::ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0;
+  const char* old_lines = std::getenv("LINES");
+  const char* old_cols = std::getenv("COLUMNS");
+  const std::string saved_lines = old_lines != nullptr ? old_lines : "";
+  const std::string saved_cols = old_cols != nullptr ? old_cols : "";
+  if (sized) {
+    ::setenv("LINES", std::to_string(ws.ws_row).c_str(), 1);
+    ::setenv("COLUMNS", std::to_string(ws.ws_col).c_str(), 1);
+  }
   for (const char* name : candidates) {
     if (name == nullptr || *name == '\0') continue;
     scr_ = ::newterm(name, ofp_, ifp_);
@@ -249,6 +282,12 @@ bool TerminalDevice::start_curses() {
       term_ = name;
       break;
     }
+  }
+  if (sized) {
+    if (old_lines != nullptr) ::setenv("LINES", saved_lines.c_str(), 1);
+    else ::unsetenv("LINES");
+    if (old_cols != nullptr) ::setenv("COLUMNS", saved_cols.c_str(), 1);
+    else ::unsetenv("COLUMNS");
   }
   if (scr_ == nullptr) {
     std::fprintf(stderr, "textui: no terminal description for TERM=%s, nor for xterm\n",
@@ -270,7 +309,8 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   pipe_r_ = p[0];
   g.pipe_w = p[1];
   g.out_fd = out_fd;
-  ofp_ = ::fdopen(::dup(out_fd), "w");
+  frame_fd_ = ::memfd_create("textui-frame", MFD_CLOEXEC);
+  ofp_ = frame_fd_ >= 0 ? ::fdopen(frame_fd_, "w") : nullptr;
   ifp_ = ::fdopen(::dup(in_fd), "r");
   if (ofp_ == nullptr || ifp_ == nullptr) return false;
   // Our handlers go in first, so ncurses installs none of its own.
@@ -300,6 +340,8 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
                                       BRKINT | PARMRK);
   t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
   t.c_cflag |= CS8;
+  // ncurses moves the cursor with tabs: the terminal must not expand them.
+  t.c_oflag = (t.c_oflag & ~static_cast<tcflag_t>(TABDLY)) | TAB0;
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
   tcsetattr(out_fd, TCSADRAIN, &t);
@@ -338,6 +380,7 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   ::werase(stdscr);
   ::wnoutrefresh(stdscr);
   ::doupdate();
+  flush_out();
   if (!alt_screen_) {
     // ncurses entered the alternate screen on its own; leave it and keep it from coming back.
     write_str(rmcup.c_str());
@@ -376,6 +419,7 @@ void TerminalDevice::close() {
     // Modes ncurses does not know about go first; endwin then leaves its own.
     if (!gone_) write_str(modes_off_.c_str());
     ::endwin();
+    flush_out();
     if (!gone_ && !alt_screen_) write_str("\r\n");
     tcsetattr(out_fd_, TCSADRAIN, &g.orig);
     ::delscreen(scr_);
@@ -449,10 +493,12 @@ void TerminalDevice::present() {
   ::wnoutrefresh(stdscr);
   ::doupdate();
   need_full_ = false;
+  std::string extra;
   if (visible && look_ != shown_look_) {
     shown_look_ = look_;
-    write_str(look_seq_[static_cast<int>(look_)].c_str());
+    extra = look_seq_[static_cast<int>(look_)];
   }
+  flush_out(extra);
 }
 
 void TerminalDevice::cursor_shape_changed(std::uint8_t start, std::uint8_t end) {
