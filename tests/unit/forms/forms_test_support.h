@@ -96,10 +96,16 @@ struct FormFile {
     rec[84] = width;
     rec[85] = border;
     rec[86] = title_colour;
-    b.insert(b.end(), rec, rec + 92);
+    // resize + memcpy: g++ 12 at -O2 warns falsely (array-bounds) on vector::insert here.
+    auto append = [&b](const std::uint8_t* p, std::size_t n) {
+      const std::size_t at = b.size();
+      b.resize(at + n);
+      if (n != 0) std::memcpy(b.data() + at, p, n);
+    };
+    append(rec, 92);
     for (const FieldRec& f : fields) {
-      b.insert(b.end(), f.rec, f.rec + 48);
-      b.insert(b.end(), f.data.begin(), f.data.end());
+      append(f.rec, 48);
+      append(f.data.data(), f.data.size());
     }
     return b;
   }
