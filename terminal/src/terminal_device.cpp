@@ -230,7 +230,7 @@ class TerminalDevice : public Device {
   bool need_full_ = true;
   bool gone_ = false;
   CursorLook look_ = CursorLook::underline;
-  CursorLook shown_look_ = CursorLook::underline;
+  CursorLook shown_look_ = CursorLook::hidden;  // the terminal's own shape: set at the start
   int curs_state_ = -1;
   std::string look_seq_[3];  // hidden (unused), underline, block
   std::string modes_off_;    // what ncurses does not restore itself

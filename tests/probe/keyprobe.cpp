@@ -3,8 +3,9 @@
 //   keyprobe [--chart] [--paste]
 //
 // Every key prints as "#7 key 0x3200 Alt-M", every click as "#8 click left 10,3" (0-based
-// cell), numbered from 1, at the cursor; the screen scrolls. Alt-M switches mouse reporting off and on. Ctrl-X twice
-// in a row quits with status 0. --chart first draws all 256 characters (16 x 16, top left)
+// cell), numbered from 1, at the cursor; the screen scrolls. Alt-M switches mouse reporting
+// off and on, Ins the cursor between its normal and insert shapes, F9 hides and shows it,
+// Ctrl-G sounds the 1000 Hz / 50 ms beep. Ctrl-X twice in a row quits with status 0. --chart first draws all 256 characters (16 x 16, top left)
 // and all 16 x 8 colour combinations (hex digit of the foreground, one row per background,
 // from column 20), then prints below them. --paste welcomes pasted text as keys.
 #include <cstdio>
@@ -18,6 +19,9 @@ namespace {
 using namespace textui;
 
 constexpr KeyCode KC_CTRL_X = 0x2D18;
+constexpr KeyCode KC_CTRL_G = 0x2207;
+constexpr KeyCode KC_F9 = 0x4300;
+constexpr std::uint8_t CURSOR_INSERT_START = 0;  // insert: a block of lines 0-7
 constexpr int CHART_ROWS = 17;  // the chart and a blank line
 
 void draw_chart() {
@@ -80,6 +84,17 @@ int main(int argc, char** argv) {
         if (mdrv_enabled()) mdrv_disable();
         else mdrv_enable();
         print_line(mdrv_enabled() ? "mouse on" : "mouse off");
+      }
+      std::uint8_t start = 0, end = 0;
+      video_get_cursor_shape(&start, &end);
+      if (k == KC_GREY_INS) {
+        video_set_cursor_shape(start == CURSOR_INSERT_START ? 6 : CURSOR_INSERT_START, 7);
+      } else if (k == KC_F9) {
+        video_set_cursor_shape(static_cast<std::uint8_t>(start ^ VIDEO_CURSOR_OFF), end);
+      } else if (k == KC_CTRL_G) {
+        speaker_tone(1000);
+        speaker_wait(50);
+        speaker_off();
       }
       if (k == KC_CTRL_X && last == KC_CTRL_X) break;
       last = k;

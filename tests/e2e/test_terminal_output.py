@@ -1,0 +1,112 @@
+"""The terminal device's own escape sequences, read from a pseudo terminal: the modes it sets
+and puts back, the cursor shapes and the speaker, for xterm-like terminals and the Linux
+console."""
+
+import os
+import pty
+import select
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_harness import build_dir  # noqa: E402
+
+PROBE = os.path.join(build_dir(), "bin", "keyprobe")
+
+
+class PtyProgram:
+    def __init__(self, term):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.environ.update({"TERM": term, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
+            os.execv(PROBE, [PROBE])
+        self.out = b""
+
+    def read_until(self, needle, timeout=5.0):
+        """Output up to needle (kept for later reads after it); raises on timeout."""
+        deadline = time.monotonic() + timeout
+        while needle not in self.out:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise AssertionError(f"no {needle!r} in output:\n{self.out!r}")
+            r, _, _ = select.select([self.fd], [], [], left)
+            if r:
+                try:
+                    data = os.read(self.fd, 65536)
+                except OSError:
+                    data = b""
+                if not data:
+                    raise AssertionError(f"output ended without {needle!r}:\n{self.out!r}")
+                self.out += data
+        i = self.out.index(needle) + len(needle)
+        seen, self.out = self.out[:i], self.out[i:]
+        return seen
+
+    def key(self, data, echo):
+        """Sends the key and returns the output up to keyprobe's line for it."""
+        os.write(self.fd, data)
+        return self.read_until(echo)
+
+    def finish(self):
+        os.write(self.fd, b"\x18\x18")
+        rest = b""
+        while True:
+            try:
+                data = os.read(self.fd, 65536)
+            except OSError:
+                break
+            if not data:
+                break
+            rest += data
+        _, status = os.waitpid(self.pid, 0)
+        return self.out + rest, os.waitstatus_to_exitcode(status)
+
+
+def test_xterm_modes_cursor_and_bell():
+    p = PtyProgram("xterm-256color")
+    start = p.read_until(b"Ctrl-X twice quits")
+    for seq in (b"\x1b[?1049h", b"\x1b[?1000h\x1b[?1006h", b"\x1b[?2004h", b"\x1b[?1036s",
+                b"\x1b[?1036h", b"\x1b[?1h\x1b=", b"\x1b[3 q"):  # normal cursor: underline
+        assert seq in start, f"{seq!r} not set at start:\n{start!r}"
+    p.key(b"\x1b[2~", b"Grey-Ins")
+    p.read_until(b"\x1b[1 q", 2)  # insert: block
+    p.key(b"\x1b[2~", b"Grey-Ins")
+    p.read_until(b"\x1b[3 q", 2)
+    os.write(p.fd, b"\x1b[20~")  # F9
+    p.read_until(b"\x1b[?25l", 2)  # hidden
+    p.read_until(b"F9")
+    os.write(p.fd, b"\x1b[20~")
+    p.read_until(b"\x1b[?25h", 2)
+    os.write(p.fd, b"\x07")  # Ctrl-G: the beep, before the frame that shows the key
+    p.read_until(b"\x07", 2)
+    p.read_until(b"Ctrl-G")
+    out, rc = p.finish()
+    assert rc == 0, rc
+    for seq in (b"\x1b[?1006l\x1b[?1000l", b"\x1b[?2004l", b"\x1b[?1036r", b"\x1b[?1l\x1b>",
+                b"\x1b[0 q", b"\x1b[?25h", b"\x1b[?1049l"):
+        assert seq in out, f"{seq!r} not put back at exit:\n{out!r}"
+    assert out.rindex(b"\x1b[?1049l") > out.rindex(b"\x1b[0 q"), "cursor reset after leaving"
+
+
+def test_linux_console():
+    p = PtyProgram("linux")
+    start = p.read_until(b"Ctrl-X twice quits")
+    assert b"\x1b[?1000h" not in start, "no mouse reporting on the Linux console"
+    assert b"\x1b[?2c" in start, start  # underline
+    p.key(b"\x1b[2~", b"Grey-Ins")
+    p.read_until(b"\x1b[?6c", 2)  # block
+    # The beep: the console's bell at 1000 Hz for 50 ms, its own settings put back after.
+    os.write(p.fd, b"\x07")
+    bell = p.read_until(b"\x1b[10]\x1b[11]", 2)
+    assert b"\x1b[10;1000]\x1b[11;" in bell and b"]\x07\x1b[10]" in bell, bell
+    ms = int(bell.split(b"\x1b[11;")[1].split(b"]")[0])
+    assert 50 <= ms < 200, ms
+    out, rc = p.finish()
+    assert rc == 0 and b"\x1b[?0c" in out, (rc, out)
+
+
+if __name__ == "__main__":
+    for name, fn in list(globals().items()):
+        if name.startswith("test_") and callable(fn):
+            fn()
+            print(f"ok {name}")
