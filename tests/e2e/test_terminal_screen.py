@@ -18,27 +18,33 @@ ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
 
 def cells(lines):
     """capture-pane -e rows as rows of (character, attribute) pairs; attribute as PC bits
-    (blink 0x80), None where a default colour is in effect. The colours carry across rows."""
+    (blink 0x80), None where a default colour is in effect; bold makes a dark foreground
+    bright. The colours carry across rows."""
     rows = []
     fg = bg = None
-    blink = False
+    blink = bold = False
     for line in lines:
         out = []
         for m in re.finditer(r"\x1b\[([0-9;]*)m|(.)", line):
             if m.group(2) is not None:
-                a = None if fg is None or bg is None else (bg << 4) | fg | (0x80 if blink else 0)
+                f = fg + 8 if fg is not None and bold and fg < 8 else fg
+                a = None if f is None or bg is None else (bg << 4) | f | (0x80 if blink else 0)
                 out.append((m.group(2), a))
                 continue
-            fg, bg, blink = sgr(m.group(1), fg, bg, blink)
+            fg, bg, blink, bold = sgr(m.group(1), fg, bg, blink, bold)
         rows.append(out)
     return rows
 
 
-def sgr(params, fg, bg, blink):
+def sgr(params, fg, bg, blink, bold):
     for p in [int(x) if x else 0 for x in params.split(";")]:
         if p == 0:
             fg = bg = None
-            blink = False
+            blink = bold = False
+        elif p == 1:
+            bold = True
+        elif p == 22:
+            bold = False
         elif p == 5:
             blink = True
         elif 30 <= p <= 37:
@@ -51,7 +57,7 @@ def sgr(params, fg, bg, blink):
             fg = None
         elif p == 49:
             bg = None
-    return fg, bg, blink
+    return fg, bg, blink, bold
 
 
 def compare(what, got, want):
@@ -61,7 +67,14 @@ def compare(what, got, want):
 
 
 def test_all_characters_and_colours():
-    with Pane(PROBE + " --chart", 80, 25) as p:
+    chart(16)
+    chart(8)
+
+
+def chart(colours):
+    """On 8 colours (TERM=xterm) bright foregrounds are bold, and the picture is the same."""
+    env = {"TERM": "xterm"} if colours == 8 else {}
+    with Pane(PROBE + " --chart", 80, 25, env=env) as p:
         p.wait_text("keyprobe")
         rows = p.rows()
         got = [r[:16].replace("\xa0", " ") for r in rows[:16]]
@@ -71,7 +84,9 @@ def test_all_characters_and_colours():
         got = ["".join(f"{a:02X}" if a is not None else "--" for _, a in esc[r][19:35])
                for r in range(8)]
         want = ["".join(f"{bg << 4 | fg:02X}" for fg in range(16)) for bg in range(8)]
-        compare("the 16 x 8 colours", got, want)
+        compare(f"the 16 x 8 colours on {colours} colours", got, want)
+        bolds = sum(r.count("\x1b[1m") for r in p.rows_with_escapes()[:8])
+        assert (bolds > 0) == (colours == 8), f"{bolds} bold runs on {colours} colours"
         text = ["".join(c for c, _ in esc[r][19:35]) for r in range(8)]
         compare("the colour chart text", text, ["0123456789ABCDEF"] * 8)
         assert esc[9][19] == ("*", 0x8E), f"blinking yellow on black: {esc[9][19]}"
