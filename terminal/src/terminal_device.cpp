@@ -149,21 +149,29 @@ void on_winch(int) {
   errno = saved;
 }
 
+bool ignored(int sig, struct sigaction* old) {
+  sigaction(sig, nullptr, old);
+  return old->sa_handler == SIG_IGN;
+}
+
+// A signal the program was started with ignored (nohup, no job control) stays ignored.
 void install_signals() {
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    if (ignored(kFatalSignals[i], &g_old_fatal[i])) continue;
     struct sigaction sa {};
     sa.sa_handler = on_fatal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESETHAND;
-    sigaction(kFatalSignals[i], &sa, &g_old_fatal[i]);
+    sigaction(kFatalSignals[i], &sa, nullptr);
   }
   void (*const handlers[])(int) = {on_tstp, on_cont, on_winch};
   for (std::size_t i = 0; i < std::size(kOtherSignals); ++i) {
+    if (ignored(kOtherSignals[i], &g_old_other[i])) continue;
     struct sigaction sa {};
     sa.sa_handler = handlers[i];
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    sigaction(kOtherSignals[i], &sa, &g_old_other[i]);
+    sigaction(kOtherSignals[i], &sa, nullptr);
   }
 }
 
@@ -588,7 +596,9 @@ void TerminalDevice::deliver() {
     switch (e.kind) {
       case TermEventKind::key:
         if (e.key == KC_CTRL_Z && !ctrl_z_key_) {
-          ::raise(SIGTSTP);
+          // Without job control (SIGTSTP ignored) nobody could resume us: Ctrl-Z does nothing.
+          struct sigaction now {};
+          if (!ignored(SIGTSTP, &now)) ::raise(SIGTSTP);
         } else if (e.key == KC_CTRL_L) {
           need_full_ = true;
         } else {

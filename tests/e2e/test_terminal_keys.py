@@ -2,6 +2,7 @@
 the PC codes an enhanced BIOS stores (keyprobe prints each one numbered)."""
 
 import os
+import shlex
 import sys
 import time
 
@@ -172,6 +173,29 @@ def test_ctrl_z_as_key():
         p.wait_text("keyprobe")
         p.send("C-z")
         expect_lines(p, 0, ["0x2C1A Ctrl-Z"], "Ctrl-Z as a key")
+
+
+# Starts the program with SIGTSTP ignored, as the foreground process group of its own, so that
+# a stop would really stop it (an orphaned process group would never stop).
+NO_JOB_CONTROL = """
+import os, signal, subprocess, sys
+signal.signal(signal.SIGTSTP, signal.SIG_IGN)
+signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+def own_group():
+    os.setpgid(0, 0)
+    os.tcsetpgrp(0, os.getpid())
+sys.exit(subprocess.call([sys.argv[1]], preexec_fn=own_group))
+"""
+
+
+def test_ctrl_z_without_job_control_does_nothing():
+    """Started with SIGTSTP ignored, the program must not stop: nothing could resume it."""
+    command = f"{shlex.quote(sys.executable)} -c {shlex.quote(NO_JOB_CONTROL)} {PROBE}"
+    with Pane(command, 80, 25) as p:
+        p.wait_text("keyprobe")
+        p.send("C-z")
+        p.send("a")
+        expect_lines(p, 0, ["0x1E61 'a'"], "Ctrl-Z ignored, then a")
 
 
 if __name__ == "__main__":
