@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -147,7 +148,15 @@ const Case kCases[] = {
     {"huge parameter", "\x1b[99999999999;5A", "Grey-Ctrl-Up"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sequences, DecoderTable, ::testing::ValuesIn(kCases));
+// Case names from their descriptions: "Ctrl-End" -> "Ctrl_End".
+std::string case_name(const ::testing::TestParamInfo<Case>& info) {
+  std::string n;
+  for (const char* p = info.param.what; *p != '\0'; ++p)
+    n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return n + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, DecoderTable, ::testing::ValuesIn(kCases), case_name);
 
 TEST(Decoder, LatinOneWithoutUtf8) {
   EXPECT_EQ(decode("\xe9\xc7", false), "0x0082 0x0080");
