@@ -226,7 +226,7 @@ def run(name, size, steps, status):
         p.wait_text(PROMPT + "10")
         for step in steps:
             step(p)
-        got = p.wait_exit()
+        got = p.wait_exit_status()
         assert got == status, f"exit status {got}, expected {status}"
         p.wait_for(lambda _: "TTY-RESTORED" in p.all_text(), what="the terminal modes restored")
         modes = p.terminal_modes()

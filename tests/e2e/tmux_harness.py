@@ -4,6 +4,7 @@ with capture-pane. Every test gets its own tmux server (private socket), so noth
 between tests or into the user's tmux."""
 
 import os
+import re
 import shlex
 import subprocess
 import time
@@ -149,6 +150,19 @@ class Pane:
             return -int(signal)
         return int(status or 0)
 
+    def wait_exit_status(self, timeout=DEFAULT_TIMEOUT):
+        """The exit status of a command started through tty_checked, which prints it: tmux
+        does not always learn the status of a pane's process (#{pane_dead_status} can stay
+        empty after the pane died)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            m = re.search(r"EXIT-STATUS=(\d+)", self.all_text())
+            if m:
+                return int(m.group(1))
+            if time.monotonic() > deadline:
+                raise AssertionError("program did not exit; screen:\n" + self.text())
+            time.sleep(0.02)
+
     def close(self):
         self._tmux("kill-server", check=False)
 
@@ -246,9 +260,11 @@ def parse_sgr_rows(lines, width, height):
 
 def tty_checked(command):
     """command run so that afterwards the line "TTY-RESTORED" shows when the terminal modes
-    (stty) are back as they were; the exit status is the command's."""
+    (stty) are back as they were, then "EXIT-STATUS=N" with the command's exit status (for
+    wait_exit_status); the pane's exit status is the command's too."""
     return ("sh -c 's=$(stty -g); " + command +
-            "; rc=$?; [ \"$(stty -g)\" = \"$s\" ] && echo TTY-RESTORED; exit $rc'")
+            "; rc=$?; [ \"$(stty -g)\" = \"$s\" ] && echo TTY-RESTORED; "
+            "echo EXIT-STATUS=$rc; exit $rc'")
 
 
 def expect_rows(what, got, want):
