@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ struct Case {
   std::string bytes;
   std::string expect;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class DecoderTable : public ::testing::TestWithParam<Case> {};
 
