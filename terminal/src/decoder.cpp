@@ -1,12 +1,11 @@
 // Terminal bytes to PC key codes: xterm, rxvt, the Linux console and their relatives.
+#include <textui/platform/cp437.h>
+#include <textui/platform/mouse_driver.h>
 #include <textui/terminal/decoder.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-
-#include <textui/platform/cp437.h>
-#include <textui/platform/mouse_driver.h>
 
 namespace textui {
 
@@ -51,8 +50,18 @@ unsigned mods_of(unsigned param) {
 }
 
 // The cursor block: Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del.
-enum Nav { NAV_HOME, NAV_UP, NAV_PGUP, NAV_LEFT, NAV_RIGHT, NAV_END, NAV_DOWN, NAV_PGDN,
-           NAV_INS, NAV_DEL };
+enum Nav {
+  NAV_HOME,
+  NAV_UP,
+  NAV_PGUP,
+  NAV_LEFT,
+  NAV_RIGHT,
+  NAV_END,
+  NAV_DOWN,
+  NAV_PGDN,
+  NAV_INS,
+  NAV_DEL
+};
 constexpr std::uint8_t kNavScan[] = {0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51, 0x52, 0x53};
 constexpr std::uint8_t kNavCtrl[] = {0x77, 0x8D, 0x84, 0x73, 0x74, 0x75, 0x91, 0x76, 0x92, 0x93};
 constexpr std::uint8_t kNavAlt[] = {0x97, 0x98, 0x99, 0x9B, 0x9D, 0x9F, 0xA0, 0xA1, 0xA2, 0xA3};
@@ -114,7 +123,8 @@ KeyCode codepoint_key(char32_t cp) {
 
 // A character key reported with modifiers (modifyOtherKeys and CSI u forms).
 KeyCode modified_char_key(unsigned cp, unsigned mods) {
-  if (cp == 13) return (mods & MOD_ALT) ? KC_ALT_ENTER : (mods & MOD_CTRL) ? KC_CTRL_ENTER : KC_ENTER;
+  if (cp == 13)
+    return (mods & MOD_ALT) ? KC_ALT_ENTER : (mods & MOD_CTRL) ? KC_CTRL_ENTER : KC_ENTER;
   if (cp == 9) return (mods & MOD_ALT) ? KC_ALT_TAB : (mods & MOD_SHIFT) ? KC_SHIFT_TAB : KC_TAB;
   if (cp == 27) return KC_ESC;
   if (cp == 127 || cp == 8) return (mods & MOD_ALT) ? KC_ALT_BACKSPACE : KC_BACKSPACE;
@@ -173,20 +183,49 @@ unsigned param(const Csi& c, std::size_t i, unsigned dflt) {
 // The "n ~" keys (and rxvt's "n ^", "n $", "n @").
 KeyCode tilde_key(unsigned n, unsigned mods) {
   switch (n) {
-    case 1: case 7: return nav_key(NAV_HOME, mods);
-    case 2: return nav_key(NAV_INS, mods);
-    case 3: return nav_key(NAV_DEL, mods);
-    case 4: case 8: return nav_key(NAV_END, mods);
-    case 5: return nav_key(NAV_PGUP, mods);
-    case 6: return nav_key(NAV_PGDN, mods);
-    case 11: case 12: case 13: case 14: case 15: return fkey(static_cast<int>(n - 10), mods);
-    case 17: case 18: case 19: case 20: case 21: return fkey(static_cast<int>(n - 11), mods);
-    case 23: case 24: return fkey(static_cast<int>(n - 12), mods);
+    case 1:
+    case 7:
+      return nav_key(NAV_HOME, mods);
+    case 2:
+      return nav_key(NAV_INS, mods);
+    case 3:
+      return nav_key(NAV_DEL, mods);
+    case 4:
+    case 8:
+      return nav_key(NAV_END, mods);
+    case 5:
+      return nav_key(NAV_PGUP, mods);
+    case 6:
+      return nav_key(NAV_PGDN, mods);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return fkey(static_cast<int>(n - 10), mods);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return fkey(static_cast<int>(n - 11), mods);
+    case 23:
+    case 24:
+      return fkey(static_cast<int>(n - 12), mods);
     // rxvt and the Linux console: Shift-F3 and up come as F13 and up.
-    case 25: case 26: return fkey(static_cast<int>(n - 22), mods | MOD_SHIFT);
-    case 28: case 29: return fkey(static_cast<int>(n - 23), mods | MOD_SHIFT);
-    case 31: case 32: case 33: case 34: return fkey(static_cast<int>(n - 24), mods | MOD_SHIFT);
-    default: return 0;
+    case 25:
+    case 26:
+      return fkey(static_cast<int>(n - 22), mods | MOD_SHIFT);
+    case 28:
+    case 29:
+      return fkey(static_cast<int>(n - 23), mods | MOD_SHIFT);
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+      return fkey(static_cast<int>(n - 24), mods | MOD_SHIFT);
+    default:
+      return 0;
   }
 }
 
@@ -200,9 +239,12 @@ Token csi_token(std::size_t used, const Csi& c) {
     if (b & (32 | 64 | 128)) return t;  // motion, wheel, extra buttons
     const unsigned x = c.params[1], y = c.params[2];
     if (x == 0 || y == 0 || c.final != 'm') return t;
-    if ((b & 3) == 0) t.button = MOUSE_BUTTON_LEFT;
-    else if ((b & 3) == 2) t.button = MOUSE_BUTTON_RIGHT;
-    else return t;
+    if ((b & 3) == 0)
+      t.button = MOUSE_BUTTON_LEFT;
+    else if ((b & 3) == 2)
+      t.button = MOUSE_BUTTON_RIGHT;
+    else
+      return t;
     t.kind = TokKind::release;
     t.col = static_cast<int>(x - 1);
     t.row = static_cast<int>(y - 1);
@@ -211,33 +253,60 @@ Token csi_token(std::size_t used, const Csi& c) {
   if (c.marker != 0) return t;  // replies to queries
   const unsigned mods = mods_of(param(c, 1, 1));
   switch (c.final) {
-    case 'A': return tok_key(used, nav_key(NAV_UP, mods));
-    case 'B': return tok_key(used, nav_key(NAV_DOWN, mods));
-    case 'C': return tok_key(used, nav_key(NAV_RIGHT, mods));
-    case 'D': return tok_key(used, nav_key(NAV_LEFT, mods));
-    case 'H': return tok_key(used, nav_key(NAV_HOME, mods));
-    case 'F': return tok_key(used, nav_key(NAV_END, mods));
-    case 'E': case 'G': return tok_key(used, KC_KP5);
-    case 'P': case 'Q': case 'R': case 'S':
+    case 'A':
+      return tok_key(used, nav_key(NAV_UP, mods));
+    case 'B':
+      return tok_key(used, nav_key(NAV_DOWN, mods));
+    case 'C':
+      return tok_key(used, nav_key(NAV_RIGHT, mods));
+    case 'D':
+      return tok_key(used, nav_key(NAV_LEFT, mods));
+    case 'H':
+      return tok_key(used, nav_key(NAV_HOME, mods));
+    case 'F':
+      return tok_key(used, nav_key(NAV_END, mods));
+    case 'E':
+    case 'G':
+      return tok_key(used, KC_KP5);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
       return tok_key(used, fkey(c.final - 'P' + 1, mods));
-    case 'Z': return tok_key(used, KC_SHIFT_TAB);
+    case 'Z':
+      return tok_key(used, KC_SHIFT_TAB);
     // rxvt: Shift with the arrows.
-    case 'a': return tok_key(used, nav_key(NAV_UP, 0));
-    case 'b': return tok_key(used, nav_key(NAV_DOWN, 0));
-    case 'c': return tok_key(used, nav_key(NAV_RIGHT, 0));
-    case 'd': return tok_key(used, nav_key(NAV_LEFT, 0));
-    case 'u': return tok_key(used, modified_char_key(param(c, 0, 0), mods));
+    case 'a':
+      return tok_key(used, nav_key(NAV_UP, 0));
+    case 'b':
+      return tok_key(used, nav_key(NAV_DOWN, 0));
+    case 'c':
+      return tok_key(used, nav_key(NAV_RIGHT, 0));
+    case 'd':
+      return tok_key(used, nav_key(NAV_LEFT, 0));
+    case 'u':
+      return tok_key(used, modified_char_key(param(c, 0, 0), mods));
     case '~': {
       const unsigned n = param(c, 0, 0);
-      if (n == 200) { t.kind = TokKind::paste_start; return t; }
-      if (n == 201) { t.kind = TokKind::paste_end; return t; }
+      if (n == 200) {
+        t.kind = TokKind::paste_start;
+        return t;
+      }
+      if (n == 201) {
+        t.kind = TokKind::paste_end;
+        return t;
+      }
       if (n == 27) return tok_key(used, modified_char_key(param(c, 2, 0), mods));
       return tok_key(used, tilde_key(n, mods));
     }
-    case '^': return tok_key(used, tilde_key(param(c, 0, 0), MOD_CTRL));
-    case '$': return tok_key(used, tilde_key(param(c, 0, 0), MOD_SHIFT));
-    case '@': return tok_key(used, tilde_key(param(c, 0, 0), MOD_CTRL | MOD_SHIFT));
-    default: return t;
+    case '^':
+      return tok_key(used, tilde_key(param(c, 0, 0), MOD_CTRL));
+    case '$':
+      return tok_key(used, tilde_key(param(c, 0, 0), MOD_SHIFT));
+    case '@':
+      return tok_key(used, tilde_key(param(c, 0, 0), MOD_CTRL | MOD_SHIFT));
+    default:
+      return t;
   }
 }
 
@@ -313,28 +382,51 @@ Token parse_ss3(const std::uint8_t* p, std::size_t n, bool flush) {
   if (f < 0x40 || f > 0x7E) return tok_none(i);
   mods = mods_of(mods);
   switch (f) {
-    case 'A': return tok_key(used, nav_key(NAV_UP, mods));
-    case 'B': return tok_key(used, nav_key(NAV_DOWN, mods));
-    case 'C': return tok_key(used, nav_key(NAV_RIGHT, mods));
-    case 'D': return tok_key(used, nav_key(NAV_LEFT, mods));
-    case 'H': return tok_key(used, nav_key(NAV_HOME, mods));
-    case 'F': return tok_key(used, nav_key(NAV_END, mods));
-    case 'E': return tok_key(used, KC_KP5);
-    case 'P': case 'Q': case 'R': case 'S': return tok_key(used, fkey(f - 'P' + 1, mods));
+    case 'A':
+      return tok_key(used, nav_key(NAV_UP, mods));
+    case 'B':
+      return tok_key(used, nav_key(NAV_DOWN, mods));
+    case 'C':
+      return tok_key(used, nav_key(NAV_RIGHT, mods));
+    case 'D':
+      return tok_key(used, nav_key(NAV_LEFT, mods));
+    case 'H':
+      return tok_key(used, nav_key(NAV_HOME, mods));
+    case 'F':
+      return tok_key(used, nav_key(NAV_END, mods));
+    case 'E':
+      return tok_key(used, KC_KP5);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return tok_key(used, fkey(f - 'P' + 1, mods));
     // rxvt: Ctrl with the arrows.
-    case 'a': return tok_key(used, nav_key(NAV_UP, MOD_CTRL));
-    case 'b': return tok_key(used, nav_key(NAV_DOWN, MOD_CTRL));
-    case 'c': return tok_key(used, nav_key(NAV_RIGHT, MOD_CTRL));
-    case 'd': return tok_key(used, nav_key(NAV_LEFT, MOD_CTRL));
+    case 'a':
+      return tok_key(used, nav_key(NAV_UP, MOD_CTRL));
+    case 'b':
+      return tok_key(used, nav_key(NAV_DOWN, MOD_CTRL));
+    case 'c':
+      return tok_key(used, nav_key(NAV_RIGHT, MOD_CTRL));
+    case 'd':
+      return tok_key(used, nav_key(NAV_LEFT, MOD_CTRL));
     // Application keypad.
-    case 'M': return tok_key(used, KC_KP_ENTER);
-    case 'o': return tok_key(used, KC_KP_SLASH);
-    case 'j': return tok_key(used, 0x372A);
-    case 'k': return tok_key(used, 0x4E2B);
-    case 'm': return tok_key(used, 0x4A2D);
-    case 'l': return tok_key(used, 0x4E2B);  // VT220 keypad comma, where '+' sits on a PC
-    case 'n': return tok_key(used, 0x532E);
-    case 'X': return tok_key(used, key_for_char('='));
+    case 'M':
+      return tok_key(used, KC_KP_ENTER);
+    case 'o':
+      return tok_key(used, KC_KP_SLASH);
+    case 'j':
+      return tok_key(used, 0x372A);
+    case 'k':
+      return tok_key(used, 0x4E2B);
+    case 'm':
+      return tok_key(used, 0x4A2D);
+    case 'l':
+      return tok_key(used, 0x4E2B);  // VT220 keypad comma, where '+' sits on a PC
+    case 'n':
+      return tok_key(used, 0x532E);
+    case 'X':
+      return tok_key(used, key_for_char('='));
     default:
       if (f >= 'p' && f <= 'y') {
         constexpr std::uint8_t kDigitScan[] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
@@ -408,7 +500,8 @@ void emit(TermDecoder* d, const Token& t, std::vector<TermEvent>* out) {
       out->push_back(TermEvent{TermEventKind::key, t.key, 0, 0, 0});
       return;
     case TokKind::release:
-      if (!d->in_paste) out->push_back(TermEvent{TermEventKind::release, 0, t.button, t.col, t.row});
+      if (!d->in_paste)
+        out->push_back(TermEvent{TermEventKind::release, 0, t.button, t.col, t.row});
       return;
     default:
       return;

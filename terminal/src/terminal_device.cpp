@@ -1,7 +1,5 @@
 // The terminal device: ncursesw draws the cell buffer (only changed cells go out), textui's
 // own decoder turns the bytes read from the terminal into PC key codes and mouse releases.
-#include <textui/terminal/terminal.h>
-
 #include <fcntl.h>
 #include <langinfo.h>
 #include <linux/kd.h>
@@ -10,6 +8,14 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <termios.h>
+#include <textui/platform/cp437.h>
+#include <textui/platform/device.h>
+#include <textui/platform/keyboard.h>
+#include <textui/platform/mouse_driver.h>
+#include <textui/platform/screen.h>
+#include <textui/platform/video.h>
+#include <textui/terminal/decoder.h>
+#include <textui/terminal/terminal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,14 +26,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <textui/platform/device.h>
-#include <textui/platform/keyboard.h>
-#include <textui/platform/mouse_driver.h>
-#include <textui/platform/screen.h>
-#include <textui/platform/cp437.h>
-#include <textui/platform/video.h>
-#include <textui/terminal/decoder.h>
 
 #include "term_map.h"
 
@@ -292,10 +290,14 @@ bool TerminalDevice::start_curses() {
     }
   }
   if (sized) {
-    if (old_lines != nullptr) ::setenv("LINES", saved_lines.c_str(), 1);
-    else ::unsetenv("LINES");
-    if (old_cols != nullptr) ::setenv("COLUMNS", saved_cols.c_str(), 1);
-    else ::unsetenv("COLUMNS");
+    if (old_lines != nullptr)
+      ::setenv("LINES", saved_lines.c_str(), 1);
+    else
+      ::unsetenv("LINES");
+    if (old_cols != nullptr)
+      ::setenv("COLUMNS", saved_cols.c_str(), 1);
+    else
+      ::unsetenv("COLUMNS");
   }
   if (scr_ == nullptr) {
     std::fprintf(stderr, "textui: no terminal description for TERM=%s, nor for xterm\n",
@@ -360,8 +362,8 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   height_ = std::clamp(LINES, SCREEN_MIN_ROWS, SCREEN_MAX_ROWS);
   if (const char* size = std::getenv(ENV_SCREEN); size != nullptr && *size != '\0') {
     if (!parse_screen_size(size, &width_, &height_))
-      std::fprintf(stderr, "textui: %s=%s is no screen size such as 80x25; ignored\n",
-                   ENV_SCREEN, size);
+      std::fprintf(stderr, "textui: %s=%s is no screen size such as 80x25; ignored\n", ENV_SCREEN,
+                   size);
   }
 
   std::fill(std::begin(pairs_), std::end(pairs_), static_cast<short>(-1));
@@ -404,8 +406,10 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   if (mouse_) off += MOUSE_OFF;
   if (xterm_) off += XTERM_MODES_OFF;
   off += rmkx;
-  if (linux_) off += "\x1b[?0c";
-  else if (decscusr) off += "\x1b[0 q";
+  if (linux_)
+    off += "\x1b[?0c";
+  else if (decscusr)
+    off += "\x1b[0 q";
   off += cap("cnorm") + cap("sgr0");
   modes_off_ = off;
   if (alt_screen_) {
@@ -474,8 +478,9 @@ void TerminalDevice::put_cell(int row, int col, Cell cell) {
     ::mvwadd_wch(stdscr, row, col, &cc);
   } else {
     const char acs = cp437_acs(cell.ch);
-    const chtype ch = acs != 0 ? NCURSES_ACS(acs)
-                               : static_cast<chtype>(static_cast<unsigned char>(cp437_ascii(cell.ch)));
+    const chtype ch = acs != 0
+                          ? NCURSES_ACS(acs)
+                          : static_cast<chtype>(static_cast<unsigned char>(cp437_ascii(cell.ch)));
     ::mvwaddch(stdscr, row, col, ch | a | static_cast<chtype>(COLOR_PAIR(pair)));
   }
 }
@@ -534,7 +539,8 @@ void TerminalDevice::silence() {
   } else if (linux_) {
     // The console's bell at the tone's pitch and length, then its own settings back.
     char buf[96];
-    const unsigned ms = static_cast<unsigned>(std::min<std::uint64_t>(now_ms() - tone_start_, 2000));
+    const unsigned ms =
+        static_cast<unsigned>(std::min<std::uint64_t>(now_ms() - tone_start_, 2000));
     std::snprintf(buf, sizeof buf, "\x1b[10;%u]\x1b[11;%u]\a\x1b[10]\x1b[11]", tone_hz_, ms);
     write_str(buf);
   }

@@ -5,14 +5,15 @@
 // Every key prints as "#7 key 0x3200 Alt-M", every click as "#8 click left 10,3" (0-based
 // cell), numbered from 1, at the cursor; the screen scrolls. Alt-M switches mouse reporting
 // off and on, Ins the cursor between its normal and insert shapes, F9 hides and shows it,
-// Ctrl-G sounds the 1000 Hz / 50 ms beep. Ctrl-X twice in a row quits with status 0. --chart first draws all 256 characters (16 x 16, top left)
-// and all 16 x 8 colour combinations (hex digit of the foreground, one row per background,
-// from column 20), then prints below them. --paste welcomes pasted text as keys.
-#include <cstdio>
-#include <cstring>
-
+// Ctrl-G sounds the 1000 Hz / 50 ms beep. Ctrl-X twice in a row quits with status 0. --chart first
+// draws all 256 characters (16 x 16, top left) and all 16 x 8 colour combinations (hex digit of the
+// foreground, one row per background, from column 20), then prints below them. --paste welcomes
+// pasted text as keys.
 #include <textui/platform/platform.h>
 #include <textui/terminal/terminal.h>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr KeyCode KC_CTRL_X = 0x2D18;
 constexpr KeyCode KC_CTRL_G = 0x2207;
 constexpr KeyCode KC_F9 = 0x4300;
 constexpr std::uint8_t CURSOR_INSERT_START = 0;  // insert: a block of lines 0-7
-constexpr int CHART_ROWS = 17;  // the chart and a blank line
+constexpr int CHART_ROWS = 17;                   // the chart and a blank line
 
 void draw_chart() {
   for (int i = 0; i < 256; ++i) {
@@ -43,9 +44,7 @@ void draw_chart() {
 
 int g_events = 0;
 
-void print_event(const char* text) {
-  screen_printf("#%d %s\r\n", ++g_events, text);
-}
+void print_event(const char* text) { screen_printf("#%d %s\r\n", ++g_events, text); }
 
 void print_line(const char* text) {
   screen_puts(text);
@@ -81,8 +80,10 @@ int main(int argc, char** argv) {
       std::snprintf(line, sizeof line, "key 0x%04X %s", k, key_name(k).c_str());
       print_event(line);
       if (k == KC_ALT_M) {
-        if (mdrv_enabled()) mdrv_disable();
-        else mdrv_enable();
+        if (mdrv_enabled())
+          mdrv_disable();
+        else
+          mdrv_enable();
         print_line(mdrv_enabled() ? "mouse on" : "mouse off");
       }
       std::uint8_t start = 0, end = 0;
@@ -104,8 +105,9 @@ int main(int argc, char** argv) {
     for (int button : {MOUSE_BUTTON_LEFT, MOUSE_BUTTON_RIGHT}) {
       const MouseRelease r = mdrv_release_data(button);
       if (r.count == 0) continue;
-      std::snprintf(line, sizeof line, "click %s %d,%d", button == MOUSE_BUTTON_LEFT ? "left" : "right",
-                    r.x / MOUSE_PIXELS_PER_CELL, r.y / MOUSE_PIXELS_PER_CELL);
+      std::snprintf(line, sizeof line, "click %s %d,%d",
+                    button == MOUSE_BUTTON_LEFT ? "left" : "right", r.x / MOUSE_PIXELS_PER_CELL,
+                    r.y / MOUSE_PIXELS_PER_CELL);
       print_event(line);
       clicked = true;
     }

@@ -1,11 +1,11 @@
 // Terminal bytes in arbitrary chunks and arrival times: the decoder must not crash or hang,
 // must yield only valid events, and must never keep waiting once time has run on.
+#include <textui/platform/mouse_driver.h>
+#include <textui/terminal/decoder.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
-
-#include <textui/platform/mouse_driver.h>
-#include <textui/terminal/decoder.h>
 
 using namespace textui;
 

@@ -1,16 +1,14 @@
 // The terminal input decoder: byte sequences with arrival times in, key codes out.
-#include <textui/terminal/decoder.h>
-
 #include <gtest/gtest.h>
+#include <textui/platform/keys.h>
+#include <textui/platform/mouse_driver.h>
+#include <textui/terminal/decoder.h>
 
 #include <cctype>
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <textui/platform/keys.h>
-#include <textui/platform/mouse_driver.h>
 
 namespace textui {
 namespace {
@@ -28,8 +26,8 @@ std::string describe(const std::vector<TermEvent>& evs) {
         s += "paste:" + key_name(e.key);
         break;
       case TermEventKind::release:
-        s += (e.button == MOUSE_BUTTON_LEFT ? "left@" : "right@") + std::to_string(e.col) +
-             "," + std::to_string(e.row);
+        s += (e.button == MOUSE_BUTTON_LEFT ? "left@" : "right@") + std::to_string(e.col) + "," +
+             std::to_string(e.row);
         break;
     }
   }
@@ -81,7 +79,11 @@ const Case kCases[] = {
     {"Esc Esc is two Esc keys", "\x1b\x1b", "Esc Esc"},
     {"Alt-M", "\x1bm", "Alt-M"},
     {"Alt-Shift-M is Alt-M", "\x1bM", "Alt-M"},
-    {"Alt-digits", "\x1b" "1\x1b" "0", "Alt-1 Alt-0"},
+    {"Alt-digits",
+     "\x1b"
+     "1\x1b"
+     "0",
+     "Alt-1 Alt-0"},
     {"Alt-minus, Alt-equals, Alt-[", "\x1b-\x1b=\x1b[", "0x8200 0x8300 0x1A00"},
     {"Alt-O alone", "\x1bO", "Alt-O"},
     {"Alt-Backspace, Alt-Enter, Alt-Tab", "\x1b\x7f\x1b\r\x1b\t",
@@ -112,8 +114,7 @@ const Case kCases[] = {
      "Shift-F11 Ctrl-F12 Alt-F11"},
     {"Ctrl-F1 xterm, Alt-F5", "\x1b[1;5P\x1b[15;3~", "Ctrl-F1 Alt-F5"},
     {"old xterm modified F1", "\x1bO2P", "Shift-F1"},
-    {"rxvt F1-F5 and Ctrl-F1", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[11^",
-     "F1 F2 F3 F4 Ctrl-F1"},
+    {"rxvt F1-F5 and Ctrl-F1", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[11^", "F1 F2 F3 F4 Ctrl-F1"},
     {"Linux console F1-F5", "\x1b[[A\x1b[[B\x1b[[E", "F1 F2 F5"},
     {"Linux console Shift-F3, Shift-F10", "\x1b[25~\x1b[34~", "Shift-F3 Shift-F10"},
     // Application keypad.

@@ -3,11 +3,11 @@
 // A pure state machine: no terminal, no clock of its own, no allocation while decoding.
 #pragma once
 
+#include <textui/platform/keys.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include <textui/platform/keys.h>
 
 namespace textui {
 
@@ -39,14 +39,14 @@ enum class TermDiscard : std::uint8_t { none, csi, string, string_esc };
 
 struct TermDecoder {
   unsigned esc_delay_ms;
-  bool utf8;                          // bytes >= 0x80 are UTF-8 (else Latin-1)
-  std::uint8_t seq[TERM_SEQ_MAX];     // bytes of an unfinished token
+  bool utf8;                       // bytes >= 0x80 are UTF-8 (else Latin-1)
+  std::uint8_t seq[TERM_SEQ_MAX];  // bytes of an unfinished token
   std::size_t seq_len;
-  std::uint64_t seq_start_ms;         // arrival of seq[0]
+  std::uint64_t seq_start_ms;  // arrival of seq[0]
   TermDiscard discard;
   bool in_paste;
-  std::uint64_t paste_last_ms;        // last bytes of the paste arrived
-  int x10_button;                     // button of the last legacy press report, -1 none
+  std::uint64_t paste_last_ms;  // last bytes of the paste arrived
+  int x10_button;               // button of the last legacy press report, -1 none
 };
 
 // term_decoder_init: an empty decoder; esc_delay_ms is capped at TERM_ESC_DELAY_MAX_MS.
