@@ -189,11 +189,14 @@ def _pc_colour(index):
 def parse_sgr_rows(lines, width, height):
     """capture-pane -e output -> rows of (character, PC attribute): foreground in bits 0-3,
     background in bits 4-6, blink in bit 7; the terminal's default colours count as light grey
-    on black, and bold on a dark colour as its bright form."""
+    on black, and bold on a dark colour as its bright form. Cells past a line's captured end
+    (tmux leaves out trailing blanks a terminal cleared with its own colour) count as light
+    grey on black."""
     rows = []
+    # tmux writes a colour only where it changes, from one line into the next as well.
+    fg = bg = None
+    bold = blink = reverse = False
     for line in list(lines)[:height]:
-        fg = bg = None
-        bold = blink = reverse = False
         row = []
         i = 0
         while i < len(line):
