@@ -217,6 +217,15 @@ CASES = [
                                ["╔" + "═" * 8 + "╡ Window I ╞" + "═" * 8 + "╗"])),
         *closing("Enter", "Enter", "b"),
     ], ord("b")),
+    ("too small a screen for the display window and the box (60 x 18)", (60, 18), [
+        key("Enter", until=lambda r: sum(PROMPT in x for x in r) == 2),
+        key("Escape", until=lambda r: "Confirm (Y,N)?" in r[1],
+            check=lambda p: expect_rows("fallback box", p.text_rows(1, 1, 18, 3),
+                                        ["╔" + "═" * 16 + "╗", "║ Confirm (Y,N)? ║",
+                                         "╚" + "═" * 16 + "╝"])),
+        key("y", until=lambda r: any("Oooh" in x for x in r)),
+        *closing("Enter", "Enter", "z"),
+    ], ord("z")),
 ]
 
 
