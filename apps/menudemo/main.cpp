@@ -1,14 +1,14 @@
 // menudemo: a pull-down menu bar for a small practice-management application over the form
 // "pulldown", which shows the menu and option chosen last; F1 gives help boxes. Esc on the
 // bar ends it; the exit status is the result of taking the form off the screen.
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-
 #include <textui/console.h>
 #include <textui/forms.h>
 #include <textui/menus.h>
 #include <textui/terminal/terminal.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -56,8 +56,7 @@ void title_help(std::int16_t title) {
 std::int16_t init_menu(PopupMenu* menu, const char* title, const char* const* items,
                        std::uint8_t hot_attr) {
   return menu_init(menu, title, make_attr(14, 3), make_attr(1, 3), make_attr(15, 5),
-                   make_attr(15, 1), make_attr(7, 5), kMenuOptions, FRAME_DOUBLE, items,
-                   hot_attr);
+                   make_attr(15, 1), make_attr(7, 5), kMenuOptions, FRAME_DOUBLE, items, hot_attr);
 }
 
 }  // namespace
@@ -78,8 +77,8 @@ int main() {
   init_menu(&statistics, "Statistics", kStatisticsItems, 0);
   menu_set_help(&invoices, item_help);
   menu_enable_item(&invoices, kDeleteItem, 0);
-  bar_init(&bar, make_attr(15, 1), make_attr(14, 1), make_attr(14, 4), kBarTitles,
-           make_attr(10, 1), menus);
+  bar_init(&bar, make_attr(15, 1), make_attr(14, 1), make_attr(14, 4), kBarTitles, make_attr(10, 1),
+           menus);
   bar_set_help(&bar, title_help);  // after bar_init, which clears it
 
   form_load(&form, "pulldown");

@@ -1,15 +1,15 @@
 // windemo: two text windows side by side; the left one asks how many numbered lines to print
 // into the right one, until the answer counts 0 or Esc is confirmed; then the windows close
 // one by one on key presses. The exit status is the character code of the last key.
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-
 #include <textui/console.h>
 #include <textui/platform/dos_console.h>
 #include <textui/platform/platform.h>
 #include <textui/terminal/terminal.h>
 #include <textui/windows.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -36,10 +36,10 @@ int main() {
 
   TextWindow control{};
   TextWindow display{};
-  win_open(&control, 5, 3, 30, 15, "Window I", make_attr(14, 1), make_attr(15, 1),
-           make_attr(3, 1), FRAME_DOUBLE);
-  win_open(&display, 42, 2, 25, 20, nullptr, make_attr(1, 7), make_attr(10, 7),
-           make_attr(11, 7), FRAME_DOUBLE);
+  win_open(&control, 5, 3, 30, 15, "Window I", make_attr(14, 1), make_attr(15, 1), make_attr(3, 1),
+           FRAME_DOUBLE);
+  win_open(&display, 42, 2, 25, 20, nullptr, make_attr(1, 7), make_attr(10, 7), make_attr(11, 7),
+           FRAME_DOUBLE);
   if (control.open != 1) {
     // Nowhere to hold the dialogue.
     win_close(&display);
@@ -54,9 +54,8 @@ int main() {
     std::int16_t length = 0;
     if (win_input(&control, 5, answer, &length) != 0) break;
     win_printf(&control, "\n");
-    if (length == WIN_INPUT_ESCAPED &&
-        confirm_box(20, 20, make_attr(4, 15), make_attr(0, 15), "Are you sure you want to quit?") !=
-            0) {
+    if (length == WIN_INPUT_ESCAPED && confirm_box(20, 20, make_attr(4, 15), make_attr(0, 15),
+                                                   "Are you sure you want to quit?") != 0) {
       win_printf(&control, "\nOooh! You pressed ESCape on me!");
       break;
     }

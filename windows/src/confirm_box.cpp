@@ -1,12 +1,11 @@
 // The confirmation box.
+#include <textui/console.h>
 #include <textui/windows/confirm_box.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <new>
-
-#include <textui/console.h>
 
 namespace textui {
 
@@ -65,8 +64,7 @@ std::int16_t confirm_box(std::int16_t x, std::int16_t y, std::uint8_t frame_attr
   if (saved == nullptr) return 0;
   screen_get_rect(x, y, right, bottom, saved);
 
-  draw_frame(x, y, static_cast<std::int16_t>(width), BOX_HEIGHT, frame_attr, 0, FRAME_DOUBLE,
-             "");
+  draw_frame(x, y, static_cast<std::int16_t>(width), BOX_HEIGHT, frame_attr, 0, FRAME_DOUBLE, "");
   screen_set_attr(text_attr);
   put_text_at(static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + 1), " ");
   put_text_at(static_cast<std::int16_t>(x + 2), static_cast<std::int16_t>(y + 1), text);

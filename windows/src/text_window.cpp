@@ -140,8 +140,7 @@ std::int16_t win_printf(TextWindow* w, const char* format, ...) {
   return 0;
 }
 
-std::int16_t win_input(TextWindow* w, std::int16_t max_length, char* text,
-                       std::int16_t* length) {
+std::int16_t win_input(TextWindow* w, std::int16_t max_length, char* text, std::int16_t* length) {
   if (w->open != 1) return 1;
   if (max_length < 1 || max_length > WIN_INPUT_MAX) return 1;
   if (w->cursor_col + max_length > w->width - 1) return 1;

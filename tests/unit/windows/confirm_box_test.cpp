@@ -13,9 +13,9 @@ const char* const kQuit = "Are you sure you want to quit?";
 // The box as it shows: double frame, a blank on each side of the prompt.
 Picture box(const std::string& prompt) {
   const int n = static_cast<int>(prompt.size());
-  return Picture{{"╔" + rep("═", n + 2) + "╗", "║ " + prompt + " ║", "╚" + rep("═", n + 2) + "╝"},
-                 {hex(kFrame, n + 4), hex(kFrame) + hex(kText, n + 2) + hex(kFrame),
-                  hex(kFrame, n + 4)}};
+  return Picture{
+      {"╔" + rep("═", n + 2) + "╗", "║ " + prompt + " ║", "╚" + rep("═", n + 2) + "╝"},
+      {hex(kFrame, n + 4), hex(kFrame) + hex(kText, n + 2) + hex(kFrame), hex(kFrame, n + 4)}};
 }
 
 TEST(ConfirmBox, StandsWhereAskedOnlyWithAFreeColumnToItsRight) {
@@ -59,8 +59,8 @@ TEST(ConfirmBox, CoversOnlyItsOwnCells) {
   SnapshotDevice& dev = start();
   // Everything but columns 20 to 53 of rows 20 to 22, and those cells.
   const auto strips = [] {
-    return std::vector<Picture>{picture(1, 1, 0, 19), picture(1, 23, 0, 0),
-                                picture(1, 20, 19, 3), picture(54, 20, 0, 3)};
+    return std::vector<Picture>{picture(1, 1, 0, 19), picture(1, 23, 0, 0), picture(1, 20, 19, 3),
+                                picture(54, 20, 0, 3)};
   };
   const std::vector<Picture> before = strips();
   std::vector<Picture> during;
@@ -89,7 +89,7 @@ TEST(ConfirmBox, ControlCharactersAreDropped) {
 
 TEST(ConfirmBox, AnswersByLetterOrClickAndIgnoresEverythingElse) {
   const std::vector<HeadlessEvent> ignored = {
-      hkey("Esc"), hkey("Enter"), hkey("Alt-Y"), hkey("Alt-N"), hkey("x"),
+      hkey("Esc"), hkey("Enter"), hkey("Alt-Y"),  hkey("Alt-N"),   hkey("x"),
       hkey("F1"),  hkey("Space"), hkey("Ctrl-Y"), hkey("Grey-Up"), hkey("KP-Enter")};
   struct Case {
     HeadlessEvent answer;
@@ -125,8 +125,8 @@ TEST(ConfirmBox, AnswersByLetterOrClickAndIgnoresEverythingElse) {
 }
 
 TEST(ConfirmBox, TooSmallAScreenForEvenTheFallbackShowsNothingAndSaysNo) {
-  for (const HeadlessConfig& cfg : {HeadlessConfig{.width = 17, .height = 25},
-                                   HeadlessConfig{.width = 80, .height = 2}}) {
+  for (const HeadlessConfig& cfg :
+       {HeadlessConfig{.width = 17, .height = 25}, HeadlessConfig{.width = 80, .height = 2}}) {
     SCOPED_TRACE(testing::Message() << cfg.width << "x" << cfg.height);
     SnapshotDevice& dev = start(cfg);
     const Picture before = picture();

@@ -66,13 +66,13 @@ TEST(WinOpen, GeometryIsCheckedAgainstTheScreen) {
     int left, top, width, height;
     std::int16_t result;
   } cases[] = {
-      {1, 1, 3, 3, 0},   {10, 5, 2, 5, 1},  {10, 5, 5, 2, 1}, {0, 5, 5, 5, 1},
-      {5, 0, 5, 5, 1},   {71, 1, 10, 5, 0}, {72, 1, 10, 5, 1}, {1, 21, 5, 5, 0},
-      {1, 22, 5, 5, 1},  {1, 1, 80, 25, 0}, {-3, 1, 10, 5, 1},
+      {1, 1, 3, 3, 0},  {10, 5, 2, 5, 1},  {10, 5, 5, 2, 1},  {0, 5, 5, 5, 1},
+      {5, 0, 5, 5, 1},  {71, 1, 10, 5, 0}, {72, 1, 10, 5, 1}, {1, 21, 5, 5, 0},
+      {1, 22, 5, 5, 1}, {1, 1, 80, 25, 0}, {-3, 1, 10, 5, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "window at " << c.left << "," << c.top << " size "
-                                    << c.width << "x" << c.height);
+    SCOPED_TRACE(testing::Message() << "window at " << c.left << "," << c.top << " size " << c.width
+                                    << "x" << c.height);
     start();
     const Picture before = picture();
     Win w{};
@@ -84,9 +84,9 @@ TEST(WinOpen, GeometryIsCheckedAgainstTheScreen) {
       continue;
     }
     EXPECT_EQ(w.open, 1);
-    EXPECT_EQ(window_picture(w),
-              framed(std::vector<std::string>(static_cast<std::size_t>(c.height - 2)),
-                     c.width - 2));
+    EXPECT_EQ(
+        window_picture(w),
+        framed(std::vector<std::string>(static_cast<std::size_t>(c.height - 2)), c.width - 2));
     EXPECT_EQ(cursor_of(w), (Cursor{1, 1}));
     EXPECT_EQ(win_close(&w), 0);
     EXPECT_EQ(picture(), before);

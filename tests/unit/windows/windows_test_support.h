@@ -3,16 +3,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <textui/console.h>
+#include <textui/platform/platform.h>
+#include <textui/windows.h>
 
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <textui/console.h>
-#include <textui/platform/platform.h>
-#include <textui/windows.h>
 
 #include "testing.h"
 
@@ -92,9 +91,9 @@ inline SnapshotDevice& start(const HeadlessConfig& cfg = {}) {
 struct ConsoleState {
   ScreenState s;
   bool operator==(const ConsoleState& o) const {
-    return s.win_left == o.s.win_left && s.win_top == o.s.win_top &&
-           s.win_right == o.s.win_right && s.win_bottom == o.s.win_bottom &&
-           s.attr == o.s.attr && s.cursor_x == o.s.cursor_x && s.cursor_y == o.s.cursor_y;
+    return s.win_left == o.s.win_left && s.win_top == o.s.win_top && s.win_right == o.s.win_right &&
+           s.win_bottom == o.s.win_bottom && s.attr == o.s.attr && s.cursor_x == o.s.cursor_x &&
+           s.cursor_y == o.s.cursor_y;
   }
 };
 

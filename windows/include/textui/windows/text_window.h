@@ -4,9 +4,9 @@
 // leaves the console state (active window, attribute, cursor) as it found it.
 #pragma once
 
-#include <cstdint>
-
 #include <textui/console.h>
+
+#include <cstdint>
 
 namespace textui {
 
@@ -19,19 +19,19 @@ inline constexpr int WIN_INPUT_MAX = 131;
 inline constexpr std::int16_t WIN_INPUT_ESCAPED = -1;
 
 struct TextWindow {
-  std::int16_t open;         // 1 while open; every operation but win_open refuses otherwise
-  Cell* saved;               // the cells under the whole window, height x width, row by row
-  char* title;               // own copy; null for no title or an empty one
-  std::int16_t cursor_col;   // 1-based, relative to the interior
+  std::int16_t open;        // 1 while open; every operation but win_open refuses otherwise
+  Cell* saved;              // the cells under the whole window, height x width, row by row
+  char* title;              // own copy; null for no title or an empty one
+  std::int16_t cursor_col;  // 1-based, relative to the interior
   std::int16_t cursor_row;
-  std::int16_t height;       // frame included, at least 3
+  std::int16_t height;  // frame included, at least 3
   std::int16_t width;
-  std::int16_t left;         // screen position of the frame's top-left corner, 1-based
+  std::int16_t left;  // screen position of the frame's top-left corner, 1-based
   std::int16_t top;
-  std::uint8_t frame_attr;   // frame and title brackets
+  std::uint8_t frame_attr;  // frame and title brackets
   std::uint8_t title_attr;
-  std::uint8_t text_attr;    // output, input and the cleared interior
-  std::uint8_t style;        // draw_frame's: FRAME_SINGLE, FRAME_DOUBLE, else blanks
+  std::uint8_t text_attr;  // output, input and the cleared interior
+  std::uint8_t style;      // draw_frame's: FRAME_SINGLE, FRAME_DOUBLE, else blanks
 };
 
 // win_open: saves the cells under (left, top, width x height), draws frame and title, clears
