@@ -104,8 +104,12 @@ def check_pulldown(title, current, disabled=()):
 
 def check_no_pulldown(title):
     col, width, items = PULLDOWNS[title]
-    return lambda p: [None for r in p.rows() if any(it in r[col - 1:col - 1 + width] for it in items)
-                      and (_ for _ in ()).throw(AssertionError(f"{title} still open:\n" + p.text()))]
+
+    def check(p):
+        for r in p.rows():
+            if any(it in r[col - 1:col - 1 + width] for it in items):
+                raise AssertionError(f"{title} still open:\n" + p.text())
+    return check
 
 
 def check_help(title, style, x, detail):
