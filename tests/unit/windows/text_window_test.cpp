@@ -328,6 +328,21 @@ TEST(WinInput, EnterTakesTheEditedTextAndEscKeepsTheCallers) {
   }
 }
 
+// The initial text is read only up to the editor buffer's 131 characters, so even one
+// without a terminator is not read past (the sanitized build would report it).
+TEST(WinInput, InitialTextIsReadOnlyUpToTheLimit) {
+  SnapshotDevice& dev = start();
+  Win w{};
+  ASSERT_EQ(open_window(&w, 1, 1, 20, 4), 0);
+  dev.script({{hkey("Enter")}});
+  char text[WIN_INPUT_MAX];
+  std::memset(text, 'x', sizeof text);
+  std::int16_t length = 0;
+  ASSERT_EQ(win_input(&w, 5, text, &length), 0);
+  EXPECT_STREQ(text, "xxxxx");
+  EXPECT_EQ(length, 5);
+}
+
 TEST(WinInput, PrintingContinuesWhereTheEditorLeftTheCursor) {
   struct Case {
     std::vector<const char*> keys;
