@@ -239,7 +239,8 @@ def run(name, size, steps, status):
         assert got == status, f"exit status {got}, expected {status}"
         p.wait_for(lambda _: "TTY-RESTORED" in p.all_text(), what="the terminal modes restored")
         modes = p.terminal_modes()
-        assert modes["alternate_screen"] == "0" and modes["mouse_any"] == "0", modes
+        assert (modes["alternate_screen"], modes["cursor_shown"], modes["mouse_any"]) == (
+            "0", "1", "0"), modes
 
 
 def main():

@@ -264,10 +264,11 @@ def parse_sgr_rows(lines, width, height):
 def tty_checked(command):
     """command run so that afterwards the line "TTY-RESTORED" shows when the terminal modes
     (stty) are back as they were, then "EXIT-STATUS=N" with the command's exit status (for
-    wait_exit_status); the pane's exit status is the command's too."""
+    wait_exit_status); then the shell waits for a line, so that terminal_modes reads what the
+    command left (tmux may change the flags of a pane whose process ended)."""
     return ("sh -c 's=$(stty -g); " + command +
             "; rc=$?; [ \"$(stty -g)\" = \"$s\" ] && echo TTY-RESTORED; "
-            "echo EXIT-STATUS=$rc; exit $rc'")
+            "echo EXIT-STATUS=$rc; read _; exit $rc'")
 
 
 def expect_rows(what, got, want):
