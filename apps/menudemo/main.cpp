@@ -7,7 +7,6 @@
 #include <textui/terminal/terminal.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -29,28 +28,27 @@ inline constexpr std::uint8_t kMenuOptions =
 inline constexpr std::int16_t kDeleteItem = 4;
 inline constexpr const char* kNoSubMenu = "No sub-menu available";
 
-void show_help(const char* title, std::uint8_t style, std::int16_t x, std::int16_t y,
-               const char* detail) {
-  MessageBox box{};
-  msgbox_init(&box, title, make_attr(1, 7), make_attr(9, 7), make_attr(1, 7), style);
-  msgbox_printf(&box, "Sorry, no help defined currently");
-  msgbox_printf(&box, "%s", detail);
-  msgbox_show(&box, x, y);
-  msgbox_free(&box);
+void init_help_box(MessageBox* box, const char* title, std::uint8_t style) {
+  msgbox_init(box, title, make_attr(1, 7), make_attr(9, 7), make_attr(1, 7), style);
+  msgbox_printf(box, "Sorry, no help defined currently");
 }
 
 // Help of the Invoices pull-down: item is the highlighted item.
 void item_help(std::int16_t item) {
-  char detail[32];
-  std::snprintf(detail, sizeof detail, "for option %d.", item);
-  show_help("Help", FRAME_SINGLE, 25, 20, detail);
+  MessageBox box{};
+  init_help_box(&box, "Help", FRAME_SINGLE);
+  msgbox_printf(&box, "for option %d.", item);
+  msgbox_show(&box, 25, 20);
+  msgbox_free(&box);
 }
 
-// Help of the bar: title is the current title; the entry is shown as stored.
+// Help of the bar: title is the current title; its entry is shown as stored, letter included.
 void title_help(std::int16_t title) {
-  char detail[32];
-  std::snprintf(detail, sizeof detail, "for option %s.", kBarTitles[title - 1]);
-  show_help("HELP", FRAME_DOUBLE, 23, 20, detail);
+  MessageBox box{};
+  init_help_box(&box, "HELP", FRAME_DOUBLE);
+  msgbox_printf(&box, "for option %s.", kBarTitles[title - 1]);
+  msgbox_show(&box, 23, 20);
+  msgbox_free(&box);
 }
 
 std::int16_t init_menu(PopupMenu* menu, const char* title, const char* const* items,
