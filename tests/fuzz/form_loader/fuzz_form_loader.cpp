@@ -21,7 +21,9 @@ void exercise(Form* form) {
     v.as_text = text;
     if (form_get_value(form, number, &v) == 0) {
       form_set_value(form, number, &v);
-      if (f->type == FT_LONG) v.as_long = -v.as_long;
+      // Negated as unsigned: wide fields hold the most negative value, which has no opposite.
+      if (f->type == FT_LONG)
+        v.as_long = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v.as_long));
       if (f->type == FT_DOUBLE) v.as_double = v.as_double * 10 + 0.5;
       if (f->type == FT_DATE || f->type == FT_CHOICE)
         v.as_date = static_cast<std::uint16_t>(v.as_date + 1);
