@@ -58,9 +58,10 @@ std::int16_t win_printf(TextWindow* w, const char* format, ...)
 // win_input: edits a field of max_length characters at the window's cursor, starting from
 // text (cut at WIN_INPUT_MAX); Enter copies the result into text (room for max_length + 1)
 // and its length into *length, Esc sets *length to WIN_INPUT_ESCAPED and keeps text; the
-// window's cursor stays where the editor left it. 0 for both. 1, touching nothing, when the
-// window is not open, max_length is below 1 or above WIN_INPUT_MAX, or cursor column +
-// max_length > width - 1 (the field would not fit in the interior).
+// window's cursor stays where the editor left it (behind a field that ends on the interior's
+// last column: column 1 of the next row, as after output). 0 for both. 1, touching nothing,
+// when the window is not open, max_length is below 1 or above WIN_INPUT_MAX, or cursor
+// column + max_length > width - 1 (the field would not fit in the interior).
 std::int16_t win_input(TextWindow* w, std::int16_t max_length, char* text, std::int16_t* length);
 
 }  // namespace textui
