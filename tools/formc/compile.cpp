@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -87,6 +88,8 @@ class Compiler {
   }
 
   bool tokenize(const std::string& line, std::vector<Token>* out) {
+    // The file keeps names and texts NUL-terminated, so a NUL would cut them on reading.
+    if (line.find('\0') != std::string::npos) return fail("a NUL byte: texts hold no NUL");
     std::size_t i = 0;
     while (i < line.size()) {
       char c = line[i];
@@ -272,6 +275,8 @@ class Compiler {
         if (t.quoted || t.text.empty() || *end != '\0') {
           return fail("%s: \"%s\" is not a number", what, t.text.c_str());
         }
+        // A NaN's payload would not survive dump: keep only its sign.
+        if (std::isnan(d)) d = std::copysign(std::numeric_limits<double>::quiet_NaN(), d);
         put64(p, d);
         return true;
       }

@@ -63,6 +63,17 @@ class Formc(unittest.TestCase):
         self.assertIn('field "a b#" text', d)
         self.assertIn("  count 9", d)
 
+    def test_not_a_number_reads_back(self):
+        # Every NaN is written as the one a plain "nan" reads as, keeping its sign.
+        text = "field x double\n  min nan(0x123)\n  max -nan(7)\n  initial nan\n"
+        r, first = self.compile_text(text)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        d = formc("dump", first).stdout
+        r, second = self.compile_text(d, "again.form")
+        self.assertEqual(r.returncode, 0, r.stderr + d)
+        with open(first, "rb") as a, open(second, "rb") as b:
+            self.assertEqual(a.read(), b.read(), d)
+
     def test_check_verdicts_and_reasons(self):
         cases = [
             ("every_type.form", 0, "loads, 17 fields"),
@@ -127,6 +138,8 @@ class Formc(unittest.TestCase):
             ("colour white on yellow\n", 1, "is not one of the colours 0-7"),
             ('title "open\n', 1, "not closed"),
             ('title "\\x00"\n', 1, "no NUL"),
+            ('size 10 5\ntitle "a\0b"\n', 2, "no NUL"),
+            ("field a\0b long\n", 1, "no NUL"),
             ("field a long\n" * 129, 129, "129 fields, at most 128"),
         ]
         for text, line, says in cases:
