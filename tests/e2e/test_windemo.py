@@ -188,6 +188,16 @@ CASES = [
                                  expect_rows("display", display(p)[:4], [END] * 3 + [""]))),
         *closing("Enter", "Enter", "F1"),
     ], 0),
+    ("an answer without digits counts 0", (80, 25), [
+        *answer("x7", until=end_markers(1),
+                check=lambda p: (closing_prompt(p),
+                                 expect_rows("display", display(p)[:2], [END, ""]))),
+        *closing("Enter", "Enter", "Enter"),
+    ], 13),
+    ("an empty answer ends the dialogue", (80, 25), [
+        *answer("", until=end_markers(1), check=closing_prompt),
+        *closing("Enter", "Enter", "Enter"),
+    ], 13),
     ("30 lines scroll inside the display window (80 x 24)", (80, 24), [
         *answer("30", until=lambda r: "Line #30" in r[17][42:65],
                 check=lambda p: (expect_rows("display", display(p),
