@@ -114,9 +114,8 @@ void field(std::string* out, const FormField& f) {
       if (f.value.as_byte) line(out, "  initial " + std::to_string(f.value.as_byte));
       const std::string list = f.choice_list ? f.choice_list : "";
       if (!list.empty()) line(out, "  choices " + quote(list));
-      int entries = list.empty() ? 0 : 1;
-      for (char c : list) entries += c == '|';
-      if (f.choice_count != entries) line(out, "  count " + std::to_string(f.choice_count));
+      // Shown even where the list has as many entries: validation reads the count alone.
+      line(out, "  count " + std::to_string(f.choice_count));
       break;
     }
     case FT_TEXT: line(out, "  text " + quote(f.fixed_text ? f.fixed_text : "")); break;

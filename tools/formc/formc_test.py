@@ -113,10 +113,9 @@ class Formc(unittest.TestCase):
                      '  initial "Ada"', '  aux "free text kept with the field"',
                      "field note string", "  initial 33663  # 01.03.92", "  order mdy",
                      "  min TODAY", "  initial TOMORROW", "  style yes_no",
-                     '  choices "Basic|Plus|Premium"', "  flags hidden protected",
+                     '  choices "Basic|Plus|Premium"', "  count 3", "  flags hidden protected",
                      "field MENU long", "  flags app_b", "  initial 7", '  text "Count:"']:
             self.assertIn(line + "\n", d.stdout)
-        self.assertNotIn("count 3", d.stdout)  # the list has the 3 entries its count says
         # Without the sample's filler bytes, formc writes the same form.
         r, again = self.compile_text(d.stdout)
         self.assertEqual(r.returncode, 0, r.stderr)
