@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include <textui/console.h>
@@ -148,6 +150,33 @@ TEST(FormShow, ZeroFieldsShowAnEmptyFrame) {
   ASSERT_EQ(form_show(&form, 1, 1), 0);
   EXPECT_EQ(picture(1, 1, 6, 3),
             (Picture{{"╔════╗", "║    ║", "╚════╝"}, {rep("1F", 6), rep("1F", 6), rep("1F", 6)}}));
+  form_free(&form);
+}
+
+// The independently written sample, shown at 1, 1: field n starts at screen column col + 1,
+// row row + 1; the hidden pin keeps its characters in attribute 0x11.
+TEST(FormShow, SampleFieldsWhereItsReadmeSays) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  HeadlessConfig cfg;
+  cfg.clock_seconds = 1'700'000'000;  // 14 November 2023: the due date is tomorrow's
+  testing_reset_program_state(cfg);
+  Form form;
+  ASSERT_EQ(form_load(&form, fixture("sample.CFO").c_str()), 0);
+  ASSERT_EQ(form_show(&form, 1, 1), 0);
+  const std::string b = "30", y = "1E", w = "1F";
+  const Picture expected{
+      {"    Count:    -42                      7", "    Price:    1234.50                   ",
+       "     Name:  Ada                         ", "                                        ",
+       "     Born:  01.03.92                    ", "      Due:  11.15.23                    ",
+       "   Member:  YES                         ", "     Plan:  Plus                        ",
+       "            1234                        "},
+      {rep(b, 12) + rep(y, 5) + rep(b, 21) + rep(y, 2), rep(b, 12) + rep(y, 9) + rep(b, 19),
+       rep(b, 12) + rep(w, 20) + rep(b, 8), rep(b, 12) + rep(w, 12) + rep(b, 16),
+       rep(b, 12) + rep(y, 8) + rep(b, 20), rep(b, 12) + rep(y, 8) + rep(b, 20),
+       rep(b, 12) + rep(y, 3) + rep(b, 25), rep(b, 12) + rep(y, 10) + rep(b, 18),
+       rep(b, 12) + rep("11", 4) + rep(b, 24)}};
+  EXPECT_EQ(picture(3, 2, 40, 9), expected);
   form_free(&form);
 }
 
