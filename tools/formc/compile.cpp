@@ -137,13 +137,12 @@ class Compiler {
   }
 
   std::optional<long long> integer(const Token& t, long long lo, long long hi, const char* what) {
-    char* end = nullptr;
-    errno = 0;
-    long long v = t.quoted ? 0 : std::strtoll(t.text.c_str(), &end, 0);
-    if (t.quoted || t.text.empty() || *end != '\0' || errno != 0) {
+    std::optional<long long> n = t.quoted ? std::nullopt : integer_word(t.text);
+    if (!n) {
       fail("%s: \"%s\" is not a number", what, t.text.c_str());
       return std::nullopt;
     }
+    const long long v = *n;
     if (v < lo || v > hi) {
       fail("%s: %lld is not in %lld to %lld", what, v, lo, hi);
       return std::nullopt;

@@ -63,6 +63,16 @@ class Formc(unittest.TestCase):
         self.assertIn('field "a b#" text', d)
         self.assertIn("  count 9", d)
 
+    def test_numbers_are_decimal_or_hexadecimal(self):
+        text = ("size 040 0x10\nfield a long\n  width 010\n  at 09 0x0A\n  colour 010 on 00\n"
+                "  initial -010\n  max 0X7f\n")
+        r, out = self.compile_text(text)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        d = formc("dump", out).stdout
+        for line in ["size 40 16", "  width 10", "  at 9 10", "  colour light-green on black",
+                     "  initial -10", "  max 127"]:
+            self.assertIn(line + "\n", d)
+
     def test_not_a_number_reads_back(self):
         # Every NaN is written as the one a plain "nan" reads as, keeping its sign.
         text = "field x double\n  min nan(0x123)\n  max -nan(7)\n  initial nan\n"

@@ -1,7 +1,10 @@
 #include "names.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace textui::formc {
 namespace {
@@ -19,11 +22,24 @@ std::optional<int> colour_by_name(std::string_view word) {
   for (int i = 0; i < 16; ++i) {
     if (kColours[i] == word) return i;
   }
-  std::string s(word);
-  char* end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 0);
-  if (!s.empty() && *end == '\0' && v >= 0 && v <= 15) return static_cast<int>(v);
+  std::optional<long long> v = integer_word(word);
+  if (v && *v >= 0 && *v <= 15) return static_cast<int>(*v);
   return std::nullopt;
+}
+
+std::optional<long long> integer_word(std::string_view word) {
+  const std::string s(word);
+  std::size_t at = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  const bool hex = s.size() > at + 1 && s[at] == '0' && (s[at + 1] == 'x' || s[at + 1] == 'X');
+  if (hex) at += 2;
+  const auto first = at < s.size() ? static_cast<unsigned char>(s[at]) : 0;
+  if (!(hex ? std::isxdigit(first) : std::isdigit(first))) return std::nullopt;
+  // Base 10 unless marked: a leading zero is no octal here.
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(s.c_str(), &end, hex ? 16 : 10);
+  if (*end != '\0' || errno != 0) return std::nullopt;
+  return v;
 }
 
 std::string quote(std::string_view text) {

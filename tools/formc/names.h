@@ -13,6 +13,8 @@ namespace textui::formc {
 std::string_view colour_name(int colour);
 // colour_by_name: 0-15 for a colour name or a number 0-15.
 std::optional<int> colour_by_name(std::string_view word);
+// integer_word: the whole word as a decimal or 0x-hexadecimal number with an optional sign.
+std::optional<long long> integer_word(std::string_view word);
 
 struct Word {
   std::string_view name;
