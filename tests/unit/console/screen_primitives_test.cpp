@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kFramePlain},
         FrameCase{"height 1 draws nothing", 2, 2, 4, 1, FRAME_SINGLE, nullptr, kFrameDots,
                   kFramePlain},
-        FrameCase{"width 82 draws nothing", 1, 1, 82, 3, FRAME_SINGLE, nullptr, kFrameDots,
+        FrameCase{"width 133 draws nothing", 1, 1, 133, 3, FRAME_SINGLE, nullptr, kFrameDots,
                   kFramePlain}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 // clang-format on
@@ -234,6 +234,26 @@ TEST(DrawFrame, HelpTitleBracketsAtFourteenAndTwentyOne) {
   EXPECT_EQ(screen_attr(), 0x30);
   EXPECT_EQ(screen_wherex(), 7);
   EXPECT_EQ(screen_wherey(), 2);
+}
+
+TEST(DrawFrame, AsWideAsTheWidestScreen) {
+  struct Case {
+    int width;  // of the screen and the frame
+    const char* title;
+  };
+  for (const Case& c : {Case{82, nullptr}, Case{100, "Help"}, Case{132, "Help"}}) {
+    SCOPED_TRACE(c.width);
+    testing_reset_program_state({.width = c.width, .height = 3});
+    draw_frame(1, 1, static_cast<std::int16_t>(c.width), 3, 0x1F, 0x4E, FRAME_SINGLE, c.title);
+    const int side = (c.width - 8) / 2 - 1;
+    const std::string top =
+        c.title == nullptr
+            ? "┌" + repeat("─", c.width - 2) + "┐"
+            : "┌" + repeat("─", side) + "┤ Help ├" + repeat("─", c.width - 10 - side) + "┐";
+    EXPECT_EQ(text_picture(),
+              join_rows({top, "│" + std::string(static_cast<std::size_t>(c.width - 2), ' ') + "│",
+                         "└" + repeat("─", c.width - 2) + "┘"}));
+  }
 }
 
 struct CursorCase {

@@ -47,6 +47,25 @@ TEST(MessageBoxShow, HelpExampleGeometry) {
   EXPECT_EQ(msgbox_free(&box), 0);
 }
 
+TEST(MessageBoxShow, ABoxWiderThan81ColumnsKeepsItsBorder) {
+  HeadlessConfig cfg;
+  cfg.width = 132;
+  auto& dev = start(cfg);
+  MessageBox box;
+  ASSERT_EQ(msgbox_init(&box, "", kHelpTitle, kHelpFrame, kHelpText, FRAME_SINGLE), 0);
+  const std::string line(100, 'x');
+  ASSERT_EQ(msgbox_printf(&box, "%s", line.c_str()), 0);
+  EXPECT_EQ(box.width, 104);
+  dev.snap_region(20, 5, 104, 3);
+  dev.script({{hkey(KC_ENTER)}});
+  ASSERT_EQ(msgbox_show(&box, 20, 5), 0);
+  ASSERT_EQ(dev.snapshots.size(), 1u);
+  EXPECT_EQ(dev.snapshots[0].text,
+            (std::vector<std::string>{"┌" + rep("─", 102) + "┐", "│ " + line + " │",
+                                      "└" + rep("─", 102) + "┘"}));
+  EXPECT_EQ(msgbox_free(&box), 0);
+}
+
 TEST(MessageBoxShow, TitleWiderThanEveryLineTakesTheCorners) {
   auto& dev = start();
   MessageBox box;

@@ -12,8 +12,8 @@ namespace textui {
 inline constexpr std::uint8_t FRAME_SINGLE = 1;
 inline constexpr std::uint8_t FRAME_DOUBLE = 2;
 inline constexpr std::uint8_t FRAME_BLANK = 3;
-// Widest frame (one line composed in a buffer of 81 characters).
-inline constexpr int FRAME_MAX_WIDTH = 81;
+// Widest frame: the widest screen, so a box as wide as the screen it fits on keeps its border.
+inline constexpr int FRAME_MAX_WIDTH = SCREEN_MAX_COLUMNS;
 // Longest text put_text_at writes.
 inline constexpr int PUT_TEXT_MAX = 132;
 
@@ -29,7 +29,7 @@ std::uint8_t make_attr(std::int16_t fg, std::int16_t bg);
 // characters, nothing written off the screen.
 void put_text_at(std::int16_t x, std::int16_t y, const char* text);
 // draw_frame: the border lines and the centred title; the interior is not touched; attribute
-// and cursor as on entry. Width and height below 2 or width above 81 draw nothing; a title
+// and cursor as on entry. Width and height below 2 or width above 132 draw nothing; a title
 // longer than width - 4 is cut to width - 4; parts off the screen are clipped.
 void draw_frame(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
                 std::uint8_t frame_attr, std::uint8_t title_attr, std::uint8_t style,
