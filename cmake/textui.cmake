@@ -9,8 +9,10 @@ function(textui_library name)
   add_library(textui_${name} STATIC ${_src})
   add_library(textui::${name} ALIAS textui_${name})
   target_include_directories(textui_${name}
-    PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+    PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>
     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  install(TARGETS textui_${name} ARCHIVE DESTINATION lib)
+  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include/ DESTINATION include)
   if(ARGN)
     target_link_libraries(textui_${name} PUBLIC ${ARGN})
   endif()
