@@ -114,6 +114,9 @@ std::int16_t menu_show(PopupMenu* menu, std::int16_t x, std::int16_t y) {
   const int right = x + menu->width - 1;
   const int bottom = y + menu->height - 1;
   if (x < 1 || y < 1 || right > st.screen_width || bottom > st.screen_height) return 1;
+  // The saved cells belong to the place it is shown at; drawing elsewhere would make the hide
+  // put them back in the wrong place and leave a stale menu behind.
+  if (is_shown(menu) && (x != menu->x || y != menu->y)) return 1;
   if (!is_shown(menu)) {
     Cell* saved = new (std::nothrow) Cell[static_cast<std::size_t>(menu->width) * menu->height];
     if (saved == nullptr) return 1;

@@ -391,6 +391,20 @@ TEST(PopupMenuShow, ShowTwiceHideOnceRestoresExactly) {
   EXPECT_EQ(picture(), before);
 }
 
+TEST(PopupMenuShow, AShownMenuIsNotShownAtAnotherPlace) {
+  start();
+  const Picture before = picture();
+  DemoBar demo;
+  ASSERT_EQ(menu_show(&demo.records, 10, 5), 0);
+  const Picture shown = picture();
+  EXPECT_EQ(menu_show(&demo.records, 30, 7), 1);
+  EXPECT_EQ(picture(), shown);
+  EXPECT_EQ(demo.records.x, 10);
+  EXPECT_EQ(demo.records.y, 5);
+  ASSERT_EQ(menu_hide(&demo.records), 0);
+  EXPECT_EQ(picture(), before);
+}
+
 TEST(PopupMenuShow, PositionsOffTheScreenAreRefused) {
   struct Case {
     std::int16_t x, y, result;

@@ -65,8 +65,9 @@ std::int16_t menu_init(PopupMenu* menu, const char* title, std::uint8_t title_at
                        std::uint8_t disabled_attr, std::uint8_t options, std::uint8_t border,
                        const char* const* items, std::uint8_t hot_attr);
 // menu_show: saves the cells under the menu (first show only) and draws it with its top-left
-// corner at absolute (x, y); 1, changing nothing, when it would not lie wholly on the screen,
-// the cells cannot be saved or it has too many items; else 0.
+// corner at absolute (x, y); a shown menu is only redrawn in place. 1, changing nothing, when
+// it would not lie wholly on the screen, is shown at another place (hide it to move it), the
+// cells cannot be saved or it has too many items; else 0.
 std::int16_t menu_show(PopupMenu* menu, std::int16_t x, std::int16_t y);
 // menu_hide: puts the saved cells back and releases them; 1 for a menu not shown, else 0.
 std::int16_t menu_hide(PopupMenu* menu);
