@@ -246,10 +246,9 @@ TEST(DrawFrame, AsWideAsTheWidestScreen) {
     testing_reset_program_state({.width = c.width, .height = 3});
     draw_frame(1, 1, static_cast<std::int16_t>(c.width), 3, 0x1F, 0x4E, FRAME_SINGLE, c.title);
     const int side = (c.width - 8) / 2 - 1;
-    const std::string top =
-        c.title == nullptr
-            ? "┌" + repeat("─", c.width - 2) + "┐"
-            : "┌" + repeat("─", side) + "┤ Help ├" + repeat("─", c.width - 10 - side) + "┐";
+    const std::string top = c.title == nullptr ? "┌" + repeat("─", c.width - 2) + "┐"
+                                               : "┌" + repeat("─", side) + "┤ Help ├" +
+                                                     repeat("─", c.width - 10 - side) + "┐";
     EXPECT_EQ(text_picture(),
               join_rows({top, "│" + std::string(static_cast<std::size_t>(c.width - 2), ' ') + "│",
                          "└" + repeat("─", c.width - 2) + "┘"}));
