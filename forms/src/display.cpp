@@ -137,9 +137,14 @@ std::int16_t form_set_value(Form* form, std::int16_t number, const FieldValue* v
     case FT_LONG: f->value.as_long = value->as_long; break;
     case FT_DOUBLE: f->value.as_double = value->as_double; break;
     case FT_STRING:
-      // Validation bounded the length by the width, and the buffer holds width + 1.
-      std::memcpy(f->value.as_text, value->as_text, std::strlen(value->as_text) + 1);
+    {
+      // Validation bounded the length by the width, but the change callback ran since and the
+      // text is the caller's: copy at most width bytes into the buffer of width + 1.
+      const std::size_t n = strnlen(value->as_text, f->width);
+      std::memcpy(f->value.as_text, value->as_text, n);
+      f->value.as_text[n] = '\0';
       break;
+    }
     case FT_DATE: f->value.as_date = value->as_date; break;
     case FT_LOGICAL:
     case FT_CHOICE: f->value.as_byte = value->as_byte; break;

@@ -1,5 +1,6 @@
 // Form display and field access: showing and hiding, drawing fields, finding them by name,
 // reading and setting values, flags, choices and the change callback.
+#include <cstring>
 #include <textui/forms.h>
 
 #include <gtest/gtest.h>
@@ -352,6 +353,23 @@ TEST(FormAccess, ChangeCallbackMayRefuse) {
   EXPECT_EQ(picture(11, 3, 3, 1).text[0], "  9");
   EXPECT_EQ(form_set_value(&s.form, 1, &v), 1) << "text field";
   EXPECT_EQ(g_calls, 3) << "consulted for the text field too";
+}
+
+// A change callback that lengthens the caller's text after validation passed it.
+char g_caller_text[32];
+std::int16_t lengthen_text(Form*, std::int16_t, const FieldValue*) {
+  std::strcpy(g_caller_text, "much longer than three");
+  return 1;
+}
+
+TEST(FormAccess, TextLengthenedByTheCallbackIsCutToTheWidth) {
+  Shown s;
+  s.form.on_change = lengthen_text;
+  std::strcpy(g_caller_text, "ab");
+  FieldValue v{};
+  v.as_text = g_caller_text;
+  ASSERT_EQ(form_set_value(&s.form, 6, &v), 0);
+  EXPECT_STREQ(s.form.fields[5]->value.as_text, "muc");
 }
 
 TEST(FormAccess, NotLoadedRefusesEverything) {
