@@ -16,12 +16,6 @@
 namespace textui {
 namespace {
 
-std::string rep(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 // A screen of letters, so that every cell a form covers or restores shows.
 HeadlessConfig patterned() {
   HeadlessConfig cfg;

@@ -16,6 +16,7 @@
 #include <textui/forms.h>
 #include <textui/platform/headless.h>
 
+#include "pictures.h"
 #include "testing.h"
 
 namespace textui {
@@ -148,22 +149,5 @@ inline std::filesystem::path fixture(const char* name) {
   return std::filesystem::path(root ? root : "tests/data") / "forms" / name;
 }
 
-struct Picture {
-  std::vector<std::string> text;
-  std::vector<std::string> attrs;
-  bool operator==(const Picture&) const = default;
-};
-
-inline void PrintTo(const Picture& p, std::ostream* os) {
-  *os << "\ntext:\n";
-  for (const auto& row : p.text) *os << "  |" << row << "|\n";
-  *os << "attributes:\n";
-  for (const auto& row : p.attrs) *os << "  |" << row << "|\n";
-}
-
-// picture: the rectangle (absolute, 1-based) as text and attribute rows.
-inline Picture picture(int x, int y, int w, int h) {
-  return Picture{screen_text_rows(x, y, w, h), screen_attr_rows(x, y, w, h)};
-}
 
 }  // namespace textui

@@ -13,79 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "pictures.h"
 #include "testing.h"
 
 namespace textui {
-
-struct Picture {
-  std::vector<std::string> text;
-  std::vector<std::string> attrs;
-  bool operator==(const Picture&) const = default;
-};
-
-inline void PrintTo(const Picture& p, std::ostream* os) {
-  *os << "\ntext:\n";
-  for (const auto& row : p.text) *os << "  |" << row << "|\n";
-  *os << "attributes:\n";
-  for (const auto& row : p.attrs) *os << "  |" << row << "|\n";
-}
-
-// picture: the rectangle (absolute, 1-based; 0 = to the edge) as text and attribute rows.
-inline Picture picture(int x = 1, int y = 1, int w = 0, int h = 0) {
-  return Picture{screen_text_rows(x, y, w, h), screen_attr_rows(x, y, w, h)};
-}
-
-// rep: s repeated n times (for building expected rows).
-inline std::string rep(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-// A headless device that keeps a picture of the screen (or of the region set) at every wait.
-class SnapshotDevice : public HeadlessDevice {
- public:
-  using HeadlessDevice::HeadlessDevice;
-  void wait() override {
-    snapshots.push_back(picture(x_, y_, w_, h_));
-    HeadlessDevice::wait();
-  }
-  void snap_region(int x, int y, int w, int h) {
-    x_ = x;
-    y_ = y;
-    w_ = w;
-    h_ = h;
-  }
-  std::vector<Picture> snapshots;
-
- private:
-  int x_ = 1, y_ = 1, w_ = 0, h_ = 0;
-};
-
-// fill_pattern: every cell a different character and attribute, so a restore that misses a
-// cell or shifts one shows.
-inline void fill_pattern() {
-  const int w = screen_width();
-  std::vector<Cell> row(static_cast<std::size_t>(w));
-  for (int y = 1; y <= screen_height(); ++y) {
-    for (int x = 1; x <= w; ++x)
-      row[static_cast<std::size_t>(x - 1)] =
-          Cell{static_cast<std::uint8_t>('a' + (x + 3 * y) % 26),
-               static_cast<std::uint8_t>(1 + (5 * x + 7 * y) % 0x7E)};
-    screen_put_rect(1, y, w, y, row.data());
-  }
-}
-
-// start: program state as at start, a snapshot device of cfg with a patterned screen.
-inline SnapshotDevice& start(const HeadlessConfig& cfg = {}) {
-  static std::unique_ptr<SnapshotDevice> current;
-  testing_reset_program_state(cfg);
-  auto next = std::make_unique<SnapshotDevice>(cfg);
-  platform_install(next.get());
-  current = std::move(next);
-  fill_pattern();
-  return *current;
-}
 
 // A popup menu that is hidden when it goes out of scope, so a test holds no saved cells.
 struct ScopedMenu : PopupMenu {
