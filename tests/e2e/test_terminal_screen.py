@@ -2,7 +2,6 @@
 colours), its size, and repainting after resizes and Ctrl-L."""
 
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -13,53 +12,6 @@ PROBE = os.path.join(build_dir(), "bin", "keyprobe")
 CP437_LOW = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
 CP437 = CP437_LOW + "".join(chr(c) for c in range(0x20, 0x7F)) + "⌂" + \
     bytes(range(0x80, 0x100)).decode("cp437")
-ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
-
-
-def cells(lines):
-    """capture-pane -e rows as rows of (character, attribute) pairs; attribute as PC bits
-    (blink 0x80), None where a default colour is in effect; bold makes a dark foreground
-    bright. The colours carry across rows."""
-    rows = []
-    fg = bg = None
-    blink = bold = False
-    for line in lines:
-        out = []
-        for m in re.finditer(r"\x1b\[([0-9;]*)m|(.)", line):
-            if m.group(2) is not None:
-                f = fg + 8 if fg is not None and bold and fg < 8 else fg
-                a = None if f is None or bg is None else (bg << 4) | f | (0x80 if blink else 0)
-                out.append((m.group(2), a))
-                continue
-            fg, bg, blink, bold = sgr(m.group(1), fg, bg, blink, bold)
-        rows.append(out)
-    return rows
-
-
-def sgr(params, fg, bg, blink, bold):
-    for p in [int(x) if x else 0 for x in params.split(";")]:
-        if p == 0:
-            fg = bg = None
-            blink = bold = False
-        elif p == 1:
-            bold = True
-        elif p == 22:
-            bold = False
-        elif p == 5:
-            blink = True
-        elif 30 <= p <= 37:
-            fg = ANSI_TO_PC[p - 30]
-        elif 90 <= p <= 97:
-            fg = ANSI_TO_PC[p - 90] + 8
-        elif 40 <= p <= 47:
-            bg = ANSI_TO_PC[p - 40]
-        elif p == 39:
-            fg = None
-        elif p == 49:
-            bg = None
-    return fg, bg, blink, bold
-
-
 def compare(what, got, want):
     if got != want:
         raise AssertionError(f"{what} differs\ngot:\n" + "\n".join(f"  |{r}|" for r in got) +
@@ -80,8 +32,8 @@ def chart(colours):
         got = [r[:16].replace("\xa0", " ") for r in rows[:16]]
         want = [CP437[16 * r:16 * r + 16].replace("\xa0", " ") for r in range(16)]
         compare("the 256 characters", got, want)
-        esc = cells(p.rows_with_escapes())
-        got = ["".join(f"{a:02X}" if a is not None else "--" for _, a in esc[r][19:35])
+        esc = p.cells()
+        got = ["".join(f"{a:02X}" for _, a in esc[r][19:35])
                for r in range(8)]
         want = ["".join(f"{bg << 4 | fg:02X}" for fg in range(16)) for bg in range(8)]
         compare(f"the 16 x 8 colours on {colours} colours", got, want)
@@ -91,7 +43,7 @@ def chart(colours):
         compare("the colour chart text", text, ["0123456789ABCDEF"] * 8)
         assert esc[9][19] == ("*", 0x8E), f"blinking yellow on black: {esc[9][19]}"
         # Blank cells of the screen are light grey on black, not the terminal's default.
-        assert all(a in (0x07, None) for _, a in esc[20]), esc[20]
+        assert all(a == 0x07 for _, a in esc[20]), esc[20]
         assert esc[0][16] == (" ", 0x07), esc[0][16]
 
 
