@@ -229,6 +229,29 @@ KeyCode tilde_key(unsigned n, unsigned mods) {
   }
 }
 
+// The keys CSI and SS3 share by their final byte: the cursor block, keypad 5, F1-F4, and
+// rxvt's arrows on the lower-case finals with arrow_mods; 0 for any other final.
+KeyCode final_key(std::uint8_t f, unsigned mods, unsigned arrow_mods) {
+  switch (f) {
+    case 'A': return nav_key(NAV_UP, mods);
+    case 'B': return nav_key(NAV_DOWN, mods);
+    case 'C': return nav_key(NAV_RIGHT, mods);
+    case 'D': return nav_key(NAV_LEFT, mods);
+    case 'H': return nav_key(NAV_HOME, mods);
+    case 'F': return nav_key(NAV_END, mods);
+    case 'E': return KC_KP5;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return fkey(f - 'P' + 1, mods);
+    case 'a': return nav_key(NAV_UP, arrow_mods);
+    case 'b': return nav_key(NAV_DOWN, arrow_mods);
+    case 'c': return nav_key(NAV_RIGHT, arrow_mods);
+    case 'd': return nav_key(NAV_LEFT, arrow_mods);
+    default: return 0;
+  }
+}
+
 Token csi_token(std::size_t used, const Csi& c) {
   Token t = tok_none(used);
   if (c.intermediates) return t;
@@ -252,38 +275,13 @@ Token csi_token(std::size_t used, const Csi& c) {
   }
   if (c.marker != 0) return t;  // replies to queries
   const unsigned mods = mods_of(param(c, 1, 1));
+  // rxvt: Shift with the arrows (Shift gives the plain codes).
+  if (const KeyCode k = final_key(c.final, mods, 0)) return tok_key(used, k);
   switch (c.final) {
-    case 'A':
-      return tok_key(used, nav_key(NAV_UP, mods));
-    case 'B':
-      return tok_key(used, nav_key(NAV_DOWN, mods));
-    case 'C':
-      return tok_key(used, nav_key(NAV_RIGHT, mods));
-    case 'D':
-      return tok_key(used, nav_key(NAV_LEFT, mods));
-    case 'H':
-      return tok_key(used, nav_key(NAV_HOME, mods));
-    case 'F':
-      return tok_key(used, nav_key(NAV_END, mods));
-    case 'E':
     case 'G':
       return tok_key(used, KC_KP5);
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return tok_key(used, fkey(c.final - 'P' + 1, mods));
     case 'Z':
       return tok_key(used, KC_SHIFT_TAB);
-    // rxvt: Shift with the arrows.
-    case 'a':
-      return tok_key(used, nav_key(NAV_UP, 0));
-    case 'b':
-      return tok_key(used, nav_key(NAV_DOWN, 0));
-    case 'c':
-      return tok_key(used, nav_key(NAV_RIGHT, 0));
-    case 'd':
-      return tok_key(used, nav_key(NAV_LEFT, 0));
     case 'u':
       return tok_key(used, modified_char_key(param(c, 0, 0), mods));
     case '~': {
@@ -381,35 +379,9 @@ Token parse_ss3(const std::uint8_t* p, std::size_t n, bool flush) {
   const std::size_t used = i + 1;
   if (f < 0x40 || f > 0x7E) return tok_none(i);
   mods = mods_of(mods);
+  // rxvt: Ctrl with the arrows.
+  if (const KeyCode k = final_key(f, mods, MOD_CTRL)) return tok_key(used, k);
   switch (f) {
-    case 'A':
-      return tok_key(used, nav_key(NAV_UP, mods));
-    case 'B':
-      return tok_key(used, nav_key(NAV_DOWN, mods));
-    case 'C':
-      return tok_key(used, nav_key(NAV_RIGHT, mods));
-    case 'D':
-      return tok_key(used, nav_key(NAV_LEFT, mods));
-    case 'H':
-      return tok_key(used, nav_key(NAV_HOME, mods));
-    case 'F':
-      return tok_key(used, nav_key(NAV_END, mods));
-    case 'E':
-      return tok_key(used, KC_KP5);
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return tok_key(used, fkey(f - 'P' + 1, mods));
-    // rxvt: Ctrl with the arrows.
-    case 'a':
-      return tok_key(used, nav_key(NAV_UP, MOD_CTRL));
-    case 'b':
-      return tok_key(used, nav_key(NAV_DOWN, MOD_CTRL));
-    case 'c':
-      return tok_key(used, nav_key(NAV_RIGHT, MOD_CTRL));
-    case 'd':
-      return tok_key(used, nav_key(NAV_LEFT, MOD_CTRL));
     // Application keypad.
     case 'M':
       return tok_key(used, KC_KP_ENTER);
