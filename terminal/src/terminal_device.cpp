@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <textui/platform/cp437.h>
 #include <textui/platform/device.h>
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "gpm_mouse.h"
 #include "term_map.h"
 
 // ncurses last: its macros and global names stay out of everything above.
@@ -65,6 +67,7 @@ struct SignalShared {
   std::size_t reenter_len = 0;
   volatile sig_atomic_t active = 0;
   volatile sig_atomic_t mouse_on = 0;
+  volatile sig_atomic_t gpm_fd = -1;  // the gpm connection, -1 none
 };
 SignalShared g;
 
@@ -109,6 +112,9 @@ void on_fatal(int sig) {
 void on_tstp(int) {
   const int saved = errno;
   if (g.active) restore_async();
+  // gpm would keep the console's mouse for a stopped program: it drops a connection that
+  // is shut down (closing it here is not safe); the device connects again on resume.
+  if (g.gpm_fd >= 0) ::shutdown(g.gpm_fd, SHUT_RDWR);
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -217,6 +223,8 @@ class TerminalDevice : public Device {
   void put_cell(int row, int col, Cell cell);
   short pair_for(std::uint8_t attr, attr_t* a);
   void resize();
+  void set_gpm(bool on);
+  void read_mouse();
   [[noreturn]] void terminal_gone();
 
   int in_fd_ = -1, out_fd_ = -1, pipe_r_ = -1;
@@ -228,6 +236,8 @@ class TerminalDevice : public Device {
   std::string term_;
   int width_ = 80, height_ = 25;
   bool mouse_ = false, xterm_ = false, linux_ = false, utf8_ = true;
+  bool gpm_ = false, gpm_wanted_ = false;  // the mouse is gpm's; reporting is on
+  int gpm_vc_ = 0;
   bool alt_screen_ = true, ctrl_z_key_ = false;
   bool colors_ = false;
   int ncolors_ = 0;
@@ -321,7 +331,7 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   g.out_fd = out_fd;
   frame_fd_ = ::memfd_create("textui-frame", MFD_CLOEXEC);
   ofp_ = frame_fd_ >= 0 ? ::fdopen(frame_fd_, "w") : nullptr;
-  ifp_ = ::fdopen(::dup(in_fd), "r");
+  ifp_ = ::fdopen(::fcntl(in_fd, F_DUPFD_CLOEXEC, 0), "r");
   if (ofp_ == nullptr || ifp_ == nullptr) return false;
   // Our handlers go in first, so ncurses installs none of its own.
   install_signals();
@@ -335,7 +345,12 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   xterm_ = term_is_xterm_like(term_.c_str());
   linux_ = term_is_linux_console(term_.c_str());
-  mouse_ = xterm_;
+  // On xterm-like terminals libgpm would only ask for xterm's mouse reports, as the device does.
+  gpm_vc_ = gpm_mouse_vc(out_fd);
+  if (!xterm_ && (linux_ || gpm_vc_ > 0)) set_gpm(true);
+  gpm_ = gpm_mouse_fd() >= 0;
+  gpm_wanted_ = gpm_;
+  mouse_ = xterm_ || gpm_;
   term_decoder_init(&dec_, term_esc_delay(std::getenv("ESCDELAY")), utf8_);
 
   ::raw();
@@ -427,6 +442,7 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
 }
 
 void TerminalDevice::close() {
+  set_gpm(false);
   if (scr_ != nullptr) {
     // Modes ncurses does not know about go first; endwin then leaves its own.
     if (!gone_) write_str(modes_off_.c_str());
@@ -518,7 +534,28 @@ void TerminalDevice::cursor_shape_changed(std::uint8_t start, std::uint8_t end) 
   look_ = cursor_look(start, end);
 }
 
+void TerminalDevice::set_gpm(bool on) {
+  gpm_wanted_ = on;
+  g.gpm_fd = -1;
+  if (on)
+    gpm_mouse_open(gpm_vc_);
+  else
+    gpm_mouse_close();
+  g.gpm_fd = gpm_mouse_fd();
+}
+
+void TerminalDevice::read_mouse() {
+  if (g.gpm_fd < 0) return;
+  gpm_mouse_read(&events_);
+  g.gpm_fd = gpm_mouse_fd();
+}
+
 void TerminalDevice::mouse_reporting_changed(bool enabled) {
+  // gpm does the console's own selection while nobody is connected.
+  if (gpm_) {
+    set_gpm(enabled);
+    return;
+  }
   if (!mouse_ || enabled == static_cast<bool>(g.mouse_on)) return;
   g.mouse_on = enabled ? 1 : 0;
   write_str(enabled ? MOUSE_ON : MOUSE_OFF);
@@ -563,14 +600,20 @@ void TerminalDevice::resize() {
 
 void TerminalDevice::handle_messages() {
   char buf[64];
-  bool repaint = false;
+  bool repaint = false, continued = false;
   for (;;) {
     const ssize_t n = ::read(pipe_r_, buf, sizeof buf);
     if (n <= 0) break;
     for (ssize_t i = 0; i < n; ++i) {
       if (buf[i] == MSG_RESIZE) resize();
+      if (buf[i] == MSG_CONTINUED) continued = true;
       repaint = true;
     }
+  }
+  // The connection was shut down on suspend.
+  if (continued && gpm_wanted_) {
+    set_gpm(false);
+    set_gpm(true);
   }
   if (repaint) {
     need_full_ = true;
@@ -625,6 +668,7 @@ void TerminalDevice::deliver() {
 void TerminalDevice::poll() {
   if (scr_ == nullptr) return;
   read_input();
+  read_mouse();
   deliver();
 }
 
@@ -636,12 +680,13 @@ void TerminalDevice::wait() {
     const std::uint64_t now = now_ms();
     timeout = at > now ? static_cast<int>(std::min<std::uint64_t>(at - now, 60'000)) : 0;
   }
-  pollfd fds[2] = {{in_fd_, POLLIN, 0}, {pipe_r_, POLLIN, 0}};
-  const int r = ::poll(fds, 2, timeout);
+  pollfd fds[3] = {{in_fd_, POLLIN, 0}, {pipe_r_, POLLIN, 0}, {g.gpm_fd, POLLIN, 0}};
+  const int r = ::poll(fds, g.gpm_fd >= 0 ? 3 : 2, timeout);
   if (r < 0 && errno != EINTR) terminal_gone();
   if (r > 0 && (fds[0].revents & (POLLERR | POLLNVAL)) != 0) terminal_gone();
   // POLLHUP with nothing left to read shows as end of input in read_input.
   read_input();
+  read_mouse();
   deliver();
 }
 

@@ -10,29 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "term_events.h"
+
 namespace textui {
 namespace {
-
-// Events as readable words: key names, "paste 'a'", "left@3,4".
-std::string describe(const std::vector<TermEvent>& evs) {
-  std::string s;
-  for (const TermEvent& e : evs) {
-    if (!s.empty()) s += ' ';
-    switch (e.kind) {
-      case TermEventKind::key:
-        s += key_name(e.key);
-        break;
-      case TermEventKind::paste:
-        s += "paste:" + key_name(e.key);
-        break;
-      case TermEventKind::release:
-        s += (e.button == MOUSE_BUTTON_LEFT ? "left@" : "right@") + std::to_string(e.col) + "," +
-             std::to_string(e.row);
-        break;
-    }
-  }
-  return s;
-}
 
 // Feeds one chunk at time 0, then lets the Esc delay run out.
 std::string decode(const std::string& bytes, bool utf8 = true) {
