@@ -610,6 +610,13 @@ void TerminalDevice::handle_messages() {
       repaint = true;
     }
   }
+  // Suspending showed the cursor in the terminal's own shape: ncurses and we forget what we
+  // set, so the repaint sets both again.
+  if (continued) {
+    ::curs_set(1);
+    curs_state_ = 1;
+    shown_look_ = CursorLook::hidden;
+  }
   // The connection was shut down on suspend.
   if (continued && gpm_wanted_) {
     set_gpm(false);

@@ -5,6 +5,7 @@ console."""
 import os
 import pty
 import select
+import signal
 import sys
 import time
 
@@ -70,6 +71,11 @@ def test_xterm_modes_cursor_and_bell():
         assert seq in start, f"{seq!r} not set at start:\n{start!r}"
     p.key(b"\x1b[2~", b"Grey-Ins")
     p.read_until(b"\x1b[1 q", 2)  # insert: block
+    # Suspended and resumed (this orphaned process group does not really stop), the terminal's
+    # default shape goes and the insert shape comes back.
+    os.kill(p.pid, signal.SIGTSTP)
+    p.read_until(b"\x1b[0 q", 2)
+    p.read_until(b"\x1b[1 q", 2)
     p.key(b"\x1b[2~", b"Grey-Ins")
     p.read_until(b"\x1b[3 q", 2)
     os.write(p.fd, b"\x1b[20~")  # F9

@@ -105,6 +105,8 @@ def test_suspend_and_resume():
         p.wait_text("keyprobe:")
         p.send("a")
         p.wait_text("#1 key")
+        p.send("F9")  # a hidden cursor stays hidden after resuming
+        p.wait_text("#2 key 0x4300 F9")
         for how in ("key", "signal"):
             if how == "key":
                 p.send("C-z")
@@ -120,8 +122,10 @@ def test_suspend_and_resume():
             p.send("Enter")
             p.wait_text("#1 key 0x1E61 'a'")  # repainted
             assert pane_flags(p)["mouse"] == "1"
+            assert pane_flags(p)["cursor"] == "0", f"cursor shown after resuming ({how})"
         p.send("b")
-        p.wait_text("#2 key 0x3062 'b'")
+        p.wait_text("#3 key 0x3062 'b'")
+        assert pane_flags(p)["cursor"] == "0", "cursor shown after resuming"
         p.send("C-x")
         p.send("C-x")
         p.wait_for(lambda rows: not any("keyprobe:" in r for r in rows), what="the shell")
