@@ -96,6 +96,9 @@ constexpr KeyCode KC_ALT_BACKSPACE = 0x0E00;
 constexpr KeyCode KC_ALT_TAB = 0xA500;
 constexpr KeyCode KC_ALT_ENTER = 0x1C00;
 constexpr KeyCode KC_CTRL_ENTER = 0x1C0A;
+constexpr KeyCode KC_CTRL_TAB = 0x9400;
+constexpr KeyCode KC_CTRL_BACKSPACE = 0x0E7F;
+constexpr KeyCode KC_ALT_ESC = 0x0100;
 
 // Alt with a character key: the key's scan code and character 0; the top row (digits, minus,
 // equals) has codes of its own. 0 for characters without a key.
@@ -125,15 +128,38 @@ KeyCode codepoint_key(char32_t cp) {
 KeyCode modified_char_key(unsigned cp, unsigned mods) {
   if (cp == 13)
     return (mods & MOD_ALT) ? KC_ALT_ENTER : (mods & MOD_CTRL) ? KC_CTRL_ENTER : KC_ENTER;
-  if (cp == 9) return (mods & MOD_ALT) ? KC_ALT_TAB : (mods & MOD_SHIFT) ? KC_SHIFT_TAB : KC_TAB;
-  if (cp == 27) return KC_ESC;
-  if (cp == 127 || cp == 8) return (mods & MOD_ALT) ? KC_ALT_BACKSPACE : KC_BACKSPACE;
+  if (cp == 9) {
+    if (mods & MOD_ALT) return KC_ALT_TAB;
+    if (mods & MOD_CTRL) return KC_CTRL_TAB;
+    return (mods & MOD_SHIFT) ? KC_SHIFT_TAB : KC_TAB;
+  }
+  if (cp == 27) return (mods & MOD_ALT) ? KC_ALT_ESC : KC_ESC;
+  if (cp == 127 || cp == 8) {
+    if (mods & MOD_ALT) return KC_ALT_BACKSPACE;
+    return (mods & MOD_CTRL) ? KC_CTRL_BACKSPACE : KC_BACKSPACE;
+  }
   if (cp > 0x10FFFF) return 0;
   if (cp < 0x80) {
     const auto ch = static_cast<std::uint8_t>(cp);
     if (mods & MOD_ALT) return alt_key(ch);
-    if ((mods & MOD_CTRL) && ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')))
-      return key_ctrl_letter(static_cast<char>(ch));
+    if (mods & MOD_CTRL) {
+      if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'))
+        return key_ctrl_letter(static_cast<char>(ch));
+      // The other keys Ctrl makes a control character with (Ctrl-2 is NUL on its own key).
+      switch (ch) {
+        case '2':
+        case '@': return key_for_char(0x00);
+        case '6':
+        case '^': return key_for_char(0x1E);
+        case '-':
+        case '_': return key_for_char(0x1F);
+        case '[':
+        case '\\':
+        case ']':
+          return make_key(key_scan(key_for_char(ch)), static_cast<std::uint8_t>(ch & 0x1F));
+        default: break;
+      }
+    }
   }
   return codepoint_key(static_cast<char32_t>(cp));
 }

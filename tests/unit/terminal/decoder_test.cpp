@@ -105,6 +105,11 @@ const Case kCases[] = {
     // Keys with modifiers reported as characters.
     {"modifyOtherKeys Ctrl-Enter, Alt-x", "\x1b[27;5;13~\x1b[27;3;120~", "Ctrl-Enter Alt-X"},
     {"CSI u Ctrl-a", "\x1b[97;5u", "Ctrl-A"},
+    {"Ctrl-Tab, Ctrl-Backspace, Alt-Esc reported", "\x1b[27;5;9~\x1b[127;5u\x1b[27;3u",
+     "Ctrl-Tab Ctrl-Backspace Alt-Esc"},
+    {"Ctrl with 2, 6, minus, brackets, backslash reported",
+     "\x1b[50;5u\x1b[27;5;54~\x1b[45;5u\x1b[91;5u\x1b[92;5u\x1b[93;5u",
+     "Ctrl-@ Ctrl-^ Ctrl-_ 0x1A1B Ctrl-\\ Ctrl-]"},
     // Mouse.
     {"SGR left release", "\x1b[<0;11;4M\x1b[<0;11;4m", "left@10,3"},
     {"SGR right release", "\x1b[<2;1;1M\x1b[<2;1;1m", "right@0,0"},
