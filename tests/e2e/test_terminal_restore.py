@@ -66,7 +66,8 @@ def checked(command):
 
 def test_restored_after_exit_and_signals():
     cases = [(None, 0), (signal.SIGTERM, 128 + 15), (signal.SIGHUP, 128 + 1),
-             (signal.SIGINT, 128 + 2), (signal.SIGQUIT, 128 + 3), (signal.SIGSEGV, 128 + 11)]
+             (signal.SIGINT, 128 + 2), (signal.SIGQUIT, 128 + 3), (signal.SIGSEGV, 128 + 11),
+             (signal.SIGBUS, 128 + 7), (signal.SIGFPE, 128 + 8), (signal.SIGABRT, 128 + 6)]
     for sig, rc in cases:
         with Pane(checked(PROBE), 80, 25) as p:
             p.wait_text("keyprobe")
