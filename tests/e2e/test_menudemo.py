@@ -210,6 +210,18 @@ def form_shows(menu, option, message):
 
 NO_SUB = "No sub-menu available"
 
+
+def ends_with_screen_as_before(p):
+    """Esc on the bar: the program ends and its last picture is the screen it started from
+    (blank), with no trace of the bar or the form; seen on the normal screen, where the
+    picture stays after the end."""
+    p.send("Escape")
+    p.wait_text("EXIT-STATUS")
+    rows = p.all_text().split("\n")  # with the rows the shell's output scrolled away
+    last = next(i for i, r in enumerate(rows) if "TTY-RESTORED" in r)
+    expect_rows("screen at the end", [r.rstrip() for r in rows[:last]], [""] * last)
+
+
 CASES = [
     # name, (width, height), form found, steps, exit status
     ("bar, pull-downs, choices, help and the end", (80, 25), True, [
@@ -277,15 +289,26 @@ CASES = [
         click(71, 1, check=lambda p: (check_form(6, 0, NO_SUB)(p), check_bar(6)(p))),
         lambda p: p.send("Escape"),
     ], 0),
+    ("Esc on the bar ends with the screen as it was", (80, 25), True, [
+        key("Left", check=check_bar(6)),
+        key("Left", check=check_bar(5)),
+        key("Left", check=check_bar(4)),
+        key("Enter", until=has_text("Browse all")),
+        key("Down", check=check_pulldown("Invoices", 2, [4])),
+        key("Enter", until=form_shows(4, 2, "")),
+        key("Escape", until=lambda r: "Browse all" not in "".join(r)),
+        ends_with_screen_as_before,
+    ], 0, {"TEXTUI_ALTSCREEN": "0"}),
 ]
 
 
-def run(name, size, form_found, steps, status):
+def run(name, size, form_found, steps, status, extra_env=None):
     width, height = size
     with tempfile.TemporaryDirectory() as empty:
         # tmux's own terminal type: without "bce" every blank is sent as a cell, so the
         # colours of trailing blanks can be read back too.
-        env = {"FORMS": BIN if form_found else empty, "TERM": "tmux-256color"}
+        env = {"FORMS": BIN if form_found else empty, "TERM": "tmux-256color",
+               **(extra_env or {})}
         # Started elsewhere than its bin folder, so only FORMS can lead to the form.
         with Pane(tty_checked(PROGRAM), width=width, height=height, env=env, cwd=empty) as p:
             p.wait_text("LOGOUT")
