@@ -177,6 +177,28 @@ def inert(k):
     return step
 
 
+def bell_rung(p):
+    return p._tmux("display-message", "-p", "#{window_bell_flag}").strip() == "1"
+
+
+def beeps_only(k):
+    """A key that only sounds the error beep (the terminal's bell) and changes nothing."""
+    def step(p):
+        assert not bell_rung(p), "the bell rang before " + k
+        before = screen(p)
+        p.send(k)
+        deadline = time.monotonic() + 10
+        while not bell_rung(p):
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no bell after {k}; screen:\n" + p.text())
+            time.sleep(0.02)
+        time.sleep(QUIET)
+        got = screen(p)
+        expect_rows(f"screen after {k}", got[0], before[0])
+        expect_rows(f"colours after {k}", got[1], before[1])
+    return step
+
+
 class Restores:
     """A help box: F1 shows it; Enter takes it down and the screen is exactly as before."""
 
@@ -229,6 +251,7 @@ CASES = [
         check_form(0, 0, ""),
         key("Right", check=check_bar(2)),
         key("Enter", until=has_text("Credits"), check=check_pulldown("Finance", 1)),
+        beeps_only("F1"),
         key("Right", until=has_text("Remote data load"),
             check=lambda p: (check_pulldown("Data Load", 1)(p), check_no_pulldown("Finance")(p))),
         key("Right", until=has_text("Browse all"),
