@@ -291,13 +291,18 @@ bool TerminalDevice::start_curses() {
     ::setenv("LINES", std::to_string(ws.ws_row).c_str(), 1);
     ::setenv("COLUMNS", std::to_string(ws.ws_col).c_str(), 1);
   }
+  bool blind = false;  // TERM is known but cannot place the cursor (dumb)
   for (const char* name : candidates) {
     if (name == nullptr || *name == '\0') continue;
     scr_ = ::newterm(name, ofp_, ifp_);
-    if (scr_ != nullptr) {
+    if (scr_ == nullptr) continue;
+    if (!cap("cup").empty()) {
       term_ = name;
       break;
     }
+    blind = blind || name == env_term;
+    ::delscreen(scr_);
+    scr_ = nullptr;
   }
   if (sized) {
     if (old_lines != nullptr)
@@ -315,7 +320,8 @@ bool TerminalDevice::start_curses() {
     return false;
   }
   if (env_term == nullptr || term_ != env_term)
-    std::fprintf(stderr, "textui: unknown terminal type \"%s\", using %s\n",
+    std::fprintf(stderr, "textui: %s \"%s\", using %s\n",
+                 blind ? "terminal type that cannot place the cursor" : "unknown terminal type",
                  env_term != nullptr ? env_term : "", term_.c_str());
   ::set_term(scr_);
   return true;

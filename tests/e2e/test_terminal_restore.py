@@ -176,15 +176,18 @@ def test_without_a_terminal():
 
 
 def test_unknown_term_and_redirected_output():
-    with tempfile.TemporaryDirectory() as d:
-        err = os.path.join(d, "err")
-        with Pane(f"sh -c '{PROBE} >/dev/null 2>{err}'", 80, 25,
-                  env={"TERM": "no-such-terminal"}) as p:
-            p.wait_text("keyprobe")
-            p.send("F1")
-            p.wait_text("#1 key 0x3B00 F1")
-            with open(err) as f:
-                assert 'unknown terminal type "no-such-terminal", using xterm-256color' in f.read()
+    """A TERM terminfo does not know, or one that cannot place the cursor (dumb), gives way to
+    xterm-256color."""
+    for term, why in (("no-such-terminal", "unknown terminal type"),
+                      ("dumb", "terminal type that cannot place the cursor")):
+        with tempfile.TemporaryDirectory() as d:
+            err = os.path.join(d, "err")
+            with Pane(f"sh -c '{PROBE} >/dev/null 2>{err}'", 80, 25, env={"TERM": term}) as p:
+                p.wait_text("keyprobe")
+                p.send("F1")
+                p.wait_text("#1 key 0x3B00 F1")
+                with open(err) as f:
+                    assert f'{why} "{term}", using xterm-256color' in f.read(), term
 
 
 if __name__ == "__main__":
