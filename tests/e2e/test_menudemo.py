@@ -312,8 +312,9 @@ CASES = [
         click(71, 1, check=lambda p: (check_form(6, 0, NO_SUB)(p), check_bar(6)(p))),
         lambda p: p.send("Escape"),
     ], 0),
-    ("Esc on the bar ends with the screen as it was", (80, 25), True, [
+    ("Enter on LOGOUT; Esc on the bar ends with the screen as it was", (80, 25), True, [
         key("Left", check=check_bar(6)),
+        key("Enter", until=form_shows(6, 0, NO_SUB), check=check_bar(6)),
         key("Left", check=check_bar(5)),
         key("Left", check=check_bar(4)),
         key("Enter", until=has_text("Browse all")),
