@@ -523,6 +523,8 @@ void TerminalDevice::present() {
   if ((visible ? 1 : 0) != curs_state_) {
     curs_state_ = visible ? 1 : 0;
     ::curs_set(curs_state_);
+    // Showing it may reset the shape (the Linux console's cnorm does).
+    if (visible) shown_look_ = CursorLook::hidden;
   }
   if (need_full_) ::clearok(curscr, TRUE);
   ::wnoutrefresh(stdscr);

@@ -101,6 +101,11 @@ def test_linux_console():
     assert b"\x1b[?2c" in start, start  # underline
     p.key(b"\x1b[2~", b"Grey-Ins")
     p.read_until(b"\x1b[?6c", 2)  # block
+    # Hidden and shown again: the console's cnorm resets the shape, so the block comes back.
+    p.key(b"\x1b[20~", b"F9")
+    os.write(p.fd, b"\x1b[20~")
+    p.read_until(b"\x1b[?25h\x1b[?0c", 2)
+    p.read_until(b"\x1b[?6c", 2)
     # The beep: the console's bell at 1000 Hz for 50 ms, its own settings put back after.
     os.write(p.fd, b"\x07")
     bell = p.read_until(b"\x1b[10]\x1b[11]", 2)
