@@ -43,6 +43,11 @@ KEYS = [
     ("C-End", ["0x75E0 Grey-Ctrl-End"]),
     ("C-Up", ["0x8DE0 Grey-Ctrl-Up"]),
     ("M-Left", ["0x9B00 Alt-Left"]),
+    ("M-Up", ["0x9800 Alt-Up"]),
+    ("C-PPage", ["0x84E0 Grey-Ctrl-PgUp"]),
+    ("M-0", ["0x8100 Alt-0"]),
+    ("KP7", ["0x4737 0x4737"]),
+    ("KP.", ["0x532E 0x532E"]),
     ("F1", ["0x3B00 F1"]),
     ("F4", ["0x3E00 F4"]),
     ("F5", ["0x3F00 F5"]),
@@ -67,6 +72,7 @@ KEYS = [
     (b"\x1b[8^", ["0x75E0 Grey-Ctrl-End"]),  # rxvt
     (b"\x1bOa", ["0x8DE0 Grey-Ctrl-Up"]),  # rxvt
     (b"\x1b[1;5P", ["0x5E00 Ctrl-F1"]),
+    (b"\x1b[27;5;9~", ["0x9400 Ctrl-Tab"]),  # xterm modifyOtherKeys
     (b"\x1b[99;9z\x1b]0;x\x07\x1b[?6cq", ["0x1071 'q'"]),  # unknown sequences swallowed
     # Mouse: SGR and the legacy encoding; press alone reports nothing.
     (b"\x1b[<0;11;4M\x1b[<0;11;4m", ["click left 10,3"]),
