@@ -586,7 +586,10 @@ void term_decoder_feed(TermDecoder* d, const std::uint8_t* bytes, std::size_t n,
     }
     if (d->seq_len == 0) d->seq_start_ms = now_ms;
     d->seq[d->seq_len++] = b;
+    const std::size_t held = d->seq_len;
     process(d, false, out);
+    // What is left after a finished token came with this byte: its delay starts now.
+    if (d->seq_len > 0 && d->seq_len < held) d->seq_start_ms = now_ms;
     if (d->in_paste) d->paste_last_ms = now_ms;
   }
 }

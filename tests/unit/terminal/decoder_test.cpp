@@ -189,6 +189,16 @@ TEST_F(DecoderTiming, EscThenLetterAfterTheDelayIsEscAndLetter) {
   EXPECT_EQ(describe(out), "Esc 'm'");
 }
 
+TEST_F(DecoderTiming, SecondEscWaitsItsOwnDelay) {
+  // Esc, then an arrow key split across reads: the arrow's Esc waits from its own arrival.
+  feed("\x1b", 100);
+  feed("\x1b", 120);
+  term_decoder_tick(&d, 130, &out);
+  EXPECT_EQ(describe(out), "Esc");
+  feed("[A", 135);
+  EXPECT_EQ(describe(out), "Esc Grey-Up");
+}
+
 TEST_F(DecoderTiming, EscThenBracketAfterTheDelay) {
   feed("\x1b[", 100);
   feed("A", 200);
