@@ -68,6 +68,7 @@ struct SignalShared {
   volatile sig_atomic_t active = 0;
   volatile sig_atomic_t mouse_on = 0;
   volatile sig_atomic_t gpm_fd = -1;  // the gpm connection, -1 none
+  volatile sig_atomic_t tone_on = 0;  // a console tone is sounding (KIOCSOUND)
 };
 SignalShared g;
 
@@ -94,6 +95,9 @@ void write_str(const char* s) {
 }
 
 void restore_async() {
+  // A signal in the middle of a beep must not leave the console's speaker on.
+  if (g.tone_on) ::ioctl(g.out_fd, KIOCSOUND, 0);
+  g.tone_on = 0;
   write_all(g.out_fd, g.restore, g.restore_len);
   tcsetattr(g.out_fd, TCSADRAIN, &g.orig);
 }
@@ -574,6 +578,7 @@ void TerminalDevice::tone(unsigned hz) {
   tone_hz_ = hz;
   tone_start_ = now_ms();
   tone_ioctl_ = linux_ && ::ioctl(out_fd_, KIOCSOUND, PIT_HZ / static_cast<long>(hz)) == 0;
+  g.tone_on = tone_ioctl_;
   if (!linux_) write_str("\a");
 }
 
@@ -591,6 +596,7 @@ void TerminalDevice::silence() {
   }
   tone_hz_ = 0;
   tone_ioctl_ = false;
+  g.tone_on = 0;
 }
 
 void TerminalDevice::terminal_gone() {
