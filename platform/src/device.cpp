@@ -82,7 +82,11 @@ void platform_poll() { platform_device().poll(); }
 
 void platform_wait_input() {
   platform_present();
-  platform_device().wait();
+  Device& d = platform_device();
+  d.wait();
+  // Pacing counts from the input: the output answering a key goes out in one frame, at the
+  // next wait, unless it runs longer than a frame interval.
+  g_last_present_ms = d.now_ms();
 }
 
 }  // namespace textui
