@@ -120,6 +120,28 @@ TEST(Headless, LongOutputIsPresentedAtMostEveryIntervalByTheClock) {
   EXPECT_EQ(dev.frames, frames);
 }
 
+// A user who pauses: time passes in every wait before the key arrives.
+class PausingDevice : public HeadlessDevice {
+ public:
+  using HeadlessDevice::HeadlessDevice;
+  void wait() override {
+    sleep_ms(5000);
+    HeadlessDevice::wait();
+  }
+};
+
+TEST(Headless, TheAnswerToAKeyGoesOutInOneFrame) {
+  testing_reset_program_state();
+  PausingDevice dev;
+  platform_install(&dev);
+  dev.script({{hkey("a")}});
+  EXPECT_EQ(kbd_bios_read(KBD_FN_ENH_READ), key_for_char('a'));
+  EXPECT_EQ(dev.frames, 1);  // before the wait
+  screen_puts("the program answers the key");
+  EXPECT_EQ(dev.frames, 1) << "a frame in the middle of the answer, long after the last one";
+  platform_install(nullptr);
+}
+
 TEST(Headless, InstallPutsThePlatformBackToProgramStart) {
   HeadlessDevice& dev = testing_reset_program_state({.width = 10, .height = 4});
   screen_set_window(2, 2, 5, 3);
