@@ -35,6 +35,16 @@ class Formc(unittest.TestCase):
         out = self.path(name + ".CFO")
         return formc("compile", src, "-o", out), out
 
+    def assert_dumps_back(self, first, name="again.form"):
+        """dump(first) compiles back to the same bytes; returns the dump."""
+        d = formc("dump", first)
+        self.assertEqual(d.returncode, 0, d.stderr)
+        r, second = self.compile_text(d.stdout, name)
+        self.assertEqual(r.returncode, 0, r.stderr + d.stdout)
+        with open(first, "rb") as a, open(second, "rb") as b:
+            self.assertEqual(a.read(), b.read(), d.stdout)
+        return d.stdout
+
     def test_dump_compiles_back_byte_for_byte(self):
         sources = sorted(f for f in os.listdir(FIXTURES) if f.endswith(".form"))
         self.assertGreaterEqual(len(sources), 3)
@@ -43,23 +53,14 @@ class Formc(unittest.TestCase):
                 first = self.path(name + ".CFO")
                 r = formc("compile", os.path.join(FIXTURES, name), "-o", first)
                 self.assertEqual(r.returncode, 0, r.stderr)
-                d = formc("dump", first)
-                self.assertEqual(d.returncode, 0, d.stderr)
-                r, second = self.compile_text(d.stdout, name + ".dump")
-                self.assertEqual(r.returncode, 0, r.stderr + d.stdout)
-                with open(first, "rb") as a, open(second, "rb") as b:
-                    self.assertEqual(a.read(), b.read(), d.stdout)
+                self.assert_dumps_back(first, name + ".dump")
 
     def test_names_and_texts_of_any_bytes_read_back(self):
         text = ('size 40 5\ntitle "a#b \\"q\\" \\x01"\nfield "a b#" text\n  text "\\xB0\\xFF|"\n'
                 'field "\\"" choice\n  choices "x|#|y"\n  count 9\n')
         r, first = self.compile_text(text)
         self.assertEqual(r.returncode, 0, r.stderr)
-        d = formc("dump", first).stdout
-        r, second = self.compile_text(d, "again.form")
-        self.assertEqual(r.returncode, 0, r.stderr + d)
-        with open(first, "rb") as a, open(second, "rb") as b:
-            self.assertEqual(a.read(), b.read(), d)
+        d = self.assert_dumps_back(first)
         self.assertIn('field "a b#" text', d)
         self.assertIn("  count 9", d)
 
@@ -78,11 +79,7 @@ class Formc(unittest.TestCase):
         text = "field x double\n  min nan(0x123)\n  max -nan(7)\n  initial nan\n"
         r, first = self.compile_text(text)
         self.assertEqual(r.returncode, 0, r.stderr)
-        d = formc("dump", first).stdout
-        r, second = self.compile_text(d, "again.form")
-        self.assertEqual(r.returncode, 0, r.stderr + d)
-        with open(first, "rb") as a, open(second, "rb") as b:
-            self.assertEqual(a.read(), b.read(), d)
+        d = self.assert_dumps_back(first)
 
     def test_check_verdicts_and_reasons(self):
         cases = [
