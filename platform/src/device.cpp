@@ -32,6 +32,7 @@ DummyDevice& dummy() {
 
 Device* g_device = nullptr;
 std::uint64_t g_last_present_ms = 0;
+int g_focus_x = 0, g_focus_y = 0;
 
 }  // namespace
 
@@ -58,6 +59,8 @@ void platform_install(Device* dev) {
   video_reset_state();
   dos_console_reset_state();
   g_last_present_ms = g_device->now_ms();
+  g_focus_x = 0;
+  g_focus_y = 0;
 }
 
 Device& platform_device() {
@@ -76,6 +79,22 @@ void platform_output_tick() {
   if (!screen_any_damage()) return;
   const std::uint64_t now = platform_device().now_ms();
   if (now - g_last_present_ms >= PRESENT_MIN_INTERVAL_MS) platform_present();
+}
+
+void platform_set_focus(int x, int y) {
+  if (x < 1 || y < 1) x = y = 0;
+  if (x == g_focus_x && y == g_focus_y) return;
+  g_focus_x = x;
+  g_focus_y = y;
+  if (x == 0)
+    platform_device().focus_clear();
+  else
+    platform_device().focus_hint(x, y);
+}
+
+void platform_focus(int* x, int* y) {
+  if (x != nullptr) *x = g_focus_x;
+  if (y != nullptr) *y = g_focus_y;
 }
 
 void platform_poll() { platform_device().poll(); }

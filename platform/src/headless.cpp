@@ -74,6 +74,7 @@ void HeadlessDevice::present() {
 
 void HeadlessDevice::wait() {
   ++waits;
+  focus_at_wait.push_back(focus);
   if (next_group_ < groups_.size()) {
     deliver(groups_[next_group_++]);
     return;
@@ -91,6 +92,9 @@ void HeadlessDevice::cursor_shape_changed(std::uint8_t start, std::uint8_t end) 
 
 void HeadlessDevice::pointer_changed(bool shown) { pointer_log.push_back(shown); }
 void HeadlessDevice::mouse_reporting_changed(bool enabled) { reporting_log.push_back(enabled); }
+
+void HeadlessDevice::focus_hint(int x, int y) { focus = {x, y}; }
+void HeadlessDevice::focus_clear() { focus = {0, 0}; }
 
 void HeadlessDevice::tone(unsigned hz) {
   tone_on_ = true;

@@ -173,6 +173,33 @@ TEST(Headless, InstallPutsThePlatformBackToProgramStart) {
   EXPECT_EQ(e, 7);
 }
 
+TEST(Headless, FocusHintReachesTheDeviceWithoutMovingTheConsoleCursor) {
+  HeadlessDevice& dev = testing_reset_program_state({.width = 10, .height = 4});
+  screen_set_window(2, 2, 5, 3);
+  screen_gotoxy(3, 2);
+  dev.script({{hkey("a")}, {hkey("b")}});
+  platform_set_focus(7, 4);
+  EXPECT_EQ(dev.focus, (HeadlessFocus{7, 4}));
+  kbd_bios_read(KBD_FN_ENH_READ);
+  int x = 0, y = 0;
+  platform_focus(&x, &y);
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 4);
+  platform_set_focus(0, 0);
+  EXPECT_EQ(dev.focus, (HeadlessFocus{0, 0}));
+  kbd_bios_read(KBD_FN_ENH_READ);
+  EXPECT_EQ(dev.focus_at_wait, (std::vector<HeadlessFocus>{{7, 4}, {0, 0}}));
+  const ScreenState st = screen_state();
+  EXPECT_EQ(st.win_left, 2);
+  EXPECT_EQ(st.cursor_x, 3);
+  EXPECT_EQ(st.cursor_y, 2);
+
+  platform_set_focus(3, 3);
+  platform_install(&dev);
+  platform_focus(&x, &y);
+  EXPECT_EQ(x, 0) << "a new program start has no hint";
+}
+
 TEST(Headless, ScreenDumpNumbersRows) {
   testing_reset_program_state({.width = 4, .height = 2, .screen = {"ab"}});
   const std::string dump = screen_dump();

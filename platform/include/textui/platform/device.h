@@ -32,6 +32,11 @@ class Device {
   virtual void cursor_shape_changed(std::uint8_t /*start*/, std::uint8_t /*end*/) {}
   virtual void pointer_changed(bool /*shown*/) {}
   virtual void mouse_reporting_changed(bool /*enabled*/) {}
+  // focus_hint: a widget waits with its focus on this cell (absolute, 1-based), and
+  // focus_clear: none has. The console cursor stays where it is; a terminal may put its own
+  // cursor on the cell for screen readers and braille displays, which follow it.
+  virtual void focus_hint(int /*x*/, int /*y*/) {}
+  virtual void focus_clear() {}
   // Speaker: a tone starts, time passes, silence.
   virtual void tone(unsigned /*hz*/) {}
   virtual void sleep_ms(unsigned ms);
@@ -56,6 +61,11 @@ void platform_present();
 // platform_output_tick: called by output operations; presents when cells changed and the last
 // present is PRESENT_MIN_INTERVAL_MS old.
 void platform_output_tick();
+// platform_set_focus: tells the device the focus hint (absolute, 1-based cell; 0, 0 clears
+// it) when it changes. The console cursor, ScreenState and the cells are not touched.
+void platform_set_focus(int x, int y);
+// platform_focus: the hint in effect (0, 0 when none), for a widget to put back when it ends.
+void platform_focus(int* x, int* y);
 // platform_poll: takes in pending device input without blocking.
 void platform_poll();
 // platform_wait_input: presents the screen, then blocks in the device until input comes.

@@ -55,6 +55,13 @@ struct HeadlessCursorShape {
   std::uint8_t end;
 };
 
+// A focus hint: the absolute, 1-based cell; 0, 0 when there is none.
+struct HeadlessFocus {
+  int x;
+  int y;
+  bool operator==(const HeadlessFocus&) const = default;
+};
+
 class HeadlessDevice : public Device {
  public:
   explicit HeadlessDevice(const HeadlessConfig& cfg = {});
@@ -74,6 +81,8 @@ class HeadlessDevice : public Device {
   std::vector<HeadlessCursorShape> cursor_shapes;  // every shape set, in order
   std::vector<bool> pointer_log;                   // every show (true) / hide (false)
   std::vector<bool> reporting_log;                 // every driver enable / disable
+  HeadlessFocus focus{0, 0};                       // the focus hint now
+  std::vector<HeadlessFocus> focus_at_wait;        // the hint at each blocking wait
   int frames = 0;                                  // presents
   int waits = 0;                                   // blocking waits
 
@@ -87,6 +96,8 @@ class HeadlessDevice : public Device {
   void cursor_shape_changed(std::uint8_t start, std::uint8_t end) override;
   void pointer_changed(bool shown) override;
   void mouse_reporting_changed(bool enabled) override;
+  void focus_hint(int x, int y) override;
+  void focus_clear() override;
   void tone(unsigned hz) override;
   void sleep_ms(unsigned ms) override;
   void silence() override;
