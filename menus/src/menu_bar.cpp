@@ -1,4 +1,5 @@
 #include <textui/menus/menu_bar.h>
+#include <textui/platform/device.h>
 
 #include <cstring>
 #include <new>
@@ -41,11 +42,14 @@ struct BarRun {
   std::uint8_t options[BAR_MAX_TITLES];
   std::int16_t cur;
   ScreenState st;
+  int focus_x, focus_y;  // the hint before the bar, put back when it ends
 
   PopupMenu* menu() const { return bar->menus[cur]; }
   void move(int to) { move_highlight(bar, col, &cur, to); }
   void move_prev() { move(cur == 0 ? n - 1 : cur - 1); }
   void move_next() { move(cur == n - 1 ? 0 : cur + 1); }
+  // Screen readers follow the terminal cursor: point it at the selected title.
+  void focus() const { platform_set_focus(col[cur], 1); }
 
   void help() const {
     if (bar->help) {
@@ -63,6 +67,7 @@ struct BarRun {
     // In reverse, so a pull-down hung under two titles gets its first saved value back.
     for (int i = n - 1; i >= 0; --i)
       if (bar->menus[i]) bar->menus[i]->options = options[i];
+    platform_set_focus(focus_x, focus_y);
     screen_set_attr(st.attr);
     set_cursor_shape(CURSOR_NORMAL);
     return 0;
@@ -149,6 +154,7 @@ std::int16_t bar_run(MenuBar* bar, std::int16_t* menu_no, std::int16_t* option_n
   BarRun run{};
   run.bar = bar;
   run.st = screen_state();
+  platform_focus(&run.focus_x, &run.focus_y);
   const int W = run.st.screen_width;
   run.n = title_count(bar);
   if (run.n < BAR_MIN_TITLES || run.n > BAR_MAX_TITLES) return 1;
@@ -202,6 +208,7 @@ std::int16_t bar_run(MenuBar* bar, std::int16_t* menu_no, std::int16_t* option_n
         screen_set_attr(bar->selected_attr);
         bar_draw_title(bar, run.col[run.cur], run.cur, 1);
         set_cursor_shape(CURSOR_HIDDEN);
+        run.focus();
         KeyCode ev = get_event(1);
         if (bar->hot_attr != 0) bar_hotkey(bar, run.col, &run.cur, &ev);
         if (mouse_flags() & MOUSE_ACTIVE) bar_mouse(bar, run.col, &run.cur, &ev);
@@ -255,6 +262,7 @@ std::int16_t bar_run(MenuBar* bar, std::int16_t* menu_no, std::int16_t* option_n
       }
       case Step::open_mode: {
         set_cursor_shape(CURSOR_HIDDEN);
+        run.focus();
         KeyCode ev = get_event(1);
         if (bar->hot_attr != 0) {
           bar_hotkey(bar, run.col, &run.cur, &ev);

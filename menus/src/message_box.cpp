@@ -1,4 +1,5 @@
 #include <textui/menus/message_box.h>
+#include <textui/platform/device.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -112,7 +113,12 @@ std::int16_t msgbox_show(MessageBox* box, std::int16_t x, std::int16_t y) {
     screen_set_attr(box->input_attr);
     edit_line(box->input_buf);
   } else {
+    // Screen readers follow the terminal cursor: point it at the first text line.
+    int focus_x = 0, focus_y = 0;
+    platform_focus(&focus_x, &focus_y);
+    platform_set_focus(x + 2, y + 1);
     wait_for_acknowledgement();
+    platform_set_focus(focus_x, focus_y);
   }
 
   screen_put_rect(x, y, right, bottom, box->saved);

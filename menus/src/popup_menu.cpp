@@ -1,4 +1,5 @@
 #include <textui/menus/popup_menu.h>
+#include <textui/platform/device.h>
 
 #include <cstring>
 #include <new>
@@ -66,6 +67,13 @@ int hit_item(const PopupMenu* menu) {
   if (col < menu->x || col > menu->x + menu->width - 3) return 0;
   if (row < menu->y || row > menu->y + menu->height - 3) return 0;
   return row - menu->y + 1;
+}
+
+// Screen readers follow the terminal cursor: point it at the highlighted item's first
+// character while the menu waits with the cursor hidden.
+void focus_current(const PopupMenu* menu) {
+  const int item = menu->current >= 1 && menu->current <= item_count(menu) ? menu->current : 1;
+  platform_set_focus(menu->x + 2, menu->y + item);
 }
 
 }  // namespace
@@ -240,15 +248,19 @@ void menu_prev_item(PopupMenu* menu) { step_to_enabled(menu, prev_of); }
 
 std::int16_t menu_run(PopupMenu* menu) {
   if (!is_shown(menu) || too_many_items(menu)) return 0;
+  int focus_x = 0, focus_y = 0;
+  platform_focus(&focus_x, &focus_y);
   if (!has_enabled_item(menu)) {
     set_cursor_shape(CURSOR_HIDDEN);
     std::uint16_t cmd;
     for (;;) {
+      focus_current(menu);
       cmd = menu_read_command(menu);
       if (cmd == MENU_CMD_CHOOSE || cmd == MENU_CMD_UP || cmd == MENU_CMD_DOWN) continue;
       if (cmd == KEY_MOUSE_LEFT || cmd == KEY_MOUSE_RIGHT) cmd = MENU_END_ESC;
       break;
     }
+    platform_set_focus(focus_x, focus_y);
     set_cursor_shape(CURSOR_NORMAL);
     return static_cast<std::int16_t>(-cmd);
   }
@@ -256,6 +268,7 @@ std::int16_t menu_run(PopupMenu* menu) {
   set_cursor_shape(CURSOR_HIDDEN);
   std::int16_t result = 0;
   for (bool done = false; !done;) {
+    focus_current(menu);
     const std::uint16_t cmd = menu_read_command(menu);
     switch (cmd) {
       case MENU_CMD_CHOOSE:
@@ -287,6 +300,7 @@ std::int16_t menu_run(PopupMenu* menu) {
         break;
     }
   }
+  platform_set_focus(focus_x, focus_y);
   screen_set_attr(attr);
   set_cursor_shape(CURSOR_NORMAL);
   return result;

@@ -1,5 +1,6 @@
 // The confirmation box.
 #include <textui/console.h>
+#include <textui/platform/device.h>
 #include <textui/windows/confirm_box.h>
 
 #include <cstdarg>
@@ -71,8 +72,13 @@ std::int16_t confirm_box(std::int16_t x, std::int16_t y, std::uint8_t frame_attr
   put_text_at(static_cast<std::int16_t>(x + n + 2), static_cast<std::int16_t>(y + 1), " ");
   set_cursor_shape(CURSOR_HIDDEN);
 
+  // Screen readers follow the terminal cursor: point it at the question.
+  int focus_x = 0, focus_y = 0;
+  platform_focus(&focus_x, &focus_y);
+  platform_set_focus(x + 2, y + 1);
   KeyCode ev = get_event(1);
   while (!is_answer(ev)) ev = get_event(1);
+  platform_set_focus(focus_x, focus_y);
 
   set_cursor_shape(CURSOR_NORMAL);
   screen_set_attr(st.attr);
