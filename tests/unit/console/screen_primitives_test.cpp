@@ -266,7 +266,11 @@ void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.what; }
 std::string shape_log(const std::vector<HeadlessCursorShape>& shapes) {
   std::string out;
   for (const HeadlessCursorShape& s : shapes) {
-    out += (out.empty() ? "" : " ") + std::to_string(s.start) + "/" + std::to_string(s.end);
+    // Appended piece by piece: "literal" + std::string trips g++ 12's -O3 -Wrestrict.
+    if (!out.empty()) out += ' ';
+    out += std::to_string(s.start);
+    out += '/';
+    out += std::to_string(s.end);
   }
   return out;
 }

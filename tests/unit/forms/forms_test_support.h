@@ -26,6 +26,12 @@ using Bytes = std::vector<std::uint8_t>;
 inline void put_le(std::uint8_t* p, std::uint64_t v, int n) {
   for (int i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
+// resize + memcpy: g++ 12 at -O2 and -O3 warns falsely (array-bounds) on vector::insert.
+inline void append_bytes(Bytes& b, const void* p, std::size_t n) {
+  const std::size_t at = b.size();
+  b.resize(at + n);
+  if (n != 0) std::memcpy(b.data() + at, p, n);
+}
 inline std::uint64_t double_bits(double d) {
   std::uint64_t b;
   std::memcpy(&b, &d, sizeof b);
@@ -53,12 +59,12 @@ struct FieldRec {
     return *this;
   }
   FieldRec& text(const std::string& s) {  // a length byte and the text
-    data.push_back(static_cast<std::uint8_t>(s.size()));
-    data.insert(data.end(), s.begin(), s.end());
-    return *this;
+    const std::uint8_t n = static_cast<std::uint8_t>(s.size());
+    append_bytes(data, &n, 1);
+    return raw(s);
   }
   FieldRec& raw(const std::string& s) {
-    data.insert(data.end(), s.begin(), s.end());
+    append_bytes(data, s.data(), s.size());
     return *this;
   }
 };
@@ -97,16 +103,10 @@ struct FormFile {
     rec[84] = width;
     rec[85] = border;
     rec[86] = title_colour;
-    // resize + memcpy: g++ 12 at -O2 warns falsely (array-bounds) on vector::insert here.
-    auto append = [&b](const std::uint8_t* p, std::size_t n) {
-      const std::size_t at = b.size();
-      b.resize(at + n);
-      if (n != 0) std::memcpy(b.data() + at, p, n);
-    };
-    append(rec, 92);
+    append_bytes(b, rec, 92);
     for (const FieldRec& f : fields) {
-      append(f.rec, 48);
-      append(f.data.data(), f.data.size());
+      append_bytes(b, f.rec, 48);
+      append_bytes(b, f.data.data(), f.data.size());
     }
     return b;
   }

@@ -357,7 +357,7 @@ TEST_F(LoadByName, FormsBeforeThePathAndUnsetFormsGoesStraightThere) {
   put(path1.path / "g.CFO", 3);
   unsetenv("FORMS");
   EXPECT_EQ(loaded("g"), 3) << "PATH entries in order";
-  setenv("PATH", (":" + path2.path.string()).c_str(), 1);
+  setenv("PATH", (std::string(":") + path2.path.string()).c_str(), 1);
   put(cwd.path / "h.CFO", 4);
   EXPECT_EQ(loaded("h"), 4);
 }
