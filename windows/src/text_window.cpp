@@ -30,6 +30,15 @@ void keep_cursor(TextWindow* w) {
   w->cursor_row = static_cast<std::int16_t>(screen_wherey());
 }
 
+// Inside the interior: the wrap held back after input on the bottom row happens now.
+void do_pending_wrap(TextWindow* w) {
+  if (w->pending_wrap == 0) return;
+  w->pending_wrap = 0;
+  screen_gotoxy(1, w->cursor_row);
+  screen_putch('\n');
+  keep_cursor(w);
+}
+
 }  // namespace
 
 std::int16_t win_open(TextWindow* w, std::int16_t left, std::int16_t top, std::int16_t width,
@@ -70,6 +79,7 @@ std::int16_t win_open(TextWindow* w, std::int16_t left, std::int16_t top, std::i
   screen_clear_window();
   w->cursor_col = 1;
   w->cursor_row = 1;
+  w->pending_wrap = 0;
   restore_console(st);
   return 0;
 }
@@ -92,6 +102,7 @@ std::int16_t win_clear(TextWindow* w) {
   screen_clear_window();
   w->cursor_col = 1;
   w->cursor_row = 1;
+  w->pending_wrap = 0;
   restore_console(st);
   return 0;
 }
@@ -101,6 +112,7 @@ std::int16_t win_gotoxy(TextWindow* w, std::int16_t col, std::int16_t row) {
   if (col < 1 || row < 1 || col > w->width - 2 || row > w->height - 2) return 1;
   w->cursor_col = col;
   w->cursor_row = row;
+  w->pending_wrap = 0;
   return 0;
 }
 
@@ -132,7 +144,10 @@ std::int16_t win_printf(TextWindow* w, const char* format, ...) {
     expanded[len++] = *p;
   }
 
+  // Nothing to write leaves the window as it is, a pending wrap included.
+  if (len == 0) return 0;
   enter_interior(w);
+  do_pending_wrap(w);
   screen_gotoxy(w->cursor_col, w->cursor_row);
   screen_write(expanded, len);
   keep_cursor(w);
@@ -143,8 +158,13 @@ std::int16_t win_printf(TextWindow* w, const char* format, ...) {
 std::int16_t win_input(TextWindow* w, std::int16_t max_length, char* text, std::int16_t* length) {
   if (w->open != 1) return 1;
   if (max_length < 1 || max_length > WIN_INPUT_MAX) return 1;
-  if (w->cursor_col + max_length > w->width - 1) return 1;
+  const int start_col = w->pending_wrap != 0 ? 1 : w->cursor_col;
+  if (start_col + max_length > w->width - 1) return 1;
   const ScreenState st = screen_state();
+  if (w->pending_wrap != 0) {
+    enter_interior(w);
+    do_pending_wrap(w);
+  }
 
   // The editor's cursor may stand one column behind the field (after its last character).
   // A field that ends on the interior's last column would push that cursor over the edge:
@@ -174,14 +194,21 @@ std::int16_t win_input(TextWindow* w, std::int16_t max_length, char* text, std::
   const int col = screen_wherex();
   const int row = screen_wherey();
   enter_interior(w);
-  if (col > w->width - 2) {
+  if (col > w->width - 2 && row == w->height - 2) {
+    // Behind a field that fills the bottom row: wrapping now would scroll the line just typed
+    // away, so the wrap waits for what comes next.
+    w->cursor_col = static_cast<std::int16_t>(col);
+    w->cursor_row = static_cast<std::int16_t>(row);
+    w->pending_wrap = 1;
+  } else if (col > w->width - 2) {
     // Behind a field that fills the row: continue where output would, on the next row.
     screen_gotoxy(1, row);
     screen_putch('\n');
+    keep_cursor(w);
   } else {
     screen_gotoxy(col, row);
+    keep_cursor(w);
   }
-  keep_cursor(w);
   restore_console(st);
   return 0;
 }

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -373,7 +374,7 @@ TEST(WinInput, PrintingContinuesWhereTheEditorLeftTheCursor) {
 
 // A field that ends on the interior's last column: while editing, the cursor behind the last
 // character must not wrap (or scroll the bottom row) nor step onto the frame's cells; after
-// Enter, output continues on the next row as it would after printing the field.
+// Enter on the bottom row the line stays, and the window scrolls only with the next output.
 TEST(WinInput, FieldEndingOnTheLastInteriorColumnKeepsItsPlace) {
   SnapshotDevice& dev = start();
   Win w{};
@@ -397,10 +398,98 @@ TEST(WinInput, FieldEndingOnTheLastInteriorColumnKeepsItsPlace) {
   EXPECT_EQ(dev.snapshots[2], framed({"row one", "row two", field_row + "12349"}, 28));
   EXPECT_STREQ(text, "12349");
   EXPECT_EQ(length, 5);
-  EXPECT_EQ(window_picture(w), framed({"row two", field_row + "12349", ""}, 28));
-  EXPECT_EQ(cursor_of(w), (Cursor{1, 3}));
+  EXPECT_EQ(window_picture(w), framed({"row one", "row two", field_row + "12349"}, 28));
+  EXPECT_EQ(cursor_of(w), (Cursor{29, 3}));
+  EXPECT_EQ(w.pending_wrap, 1);
+  win_printf(&w, "next");
+  EXPECT_EQ(window_picture(w), framed({"row two", field_row + "12349", "next"}, 28));
+  EXPECT_EQ(cursor_of(w), (Cursor{5, 3}));
+  EXPECT_EQ(w.pending_wrap, 0);
   EXPECT_EQ(picture(31, 1, 0, 5), right_of);
   EXPECT_EQ(picture(1, 6, 0, 0), below);
+}
+
+// The one-row window of the report: Enter used to scroll the answer away at once.
+TEST(WinInput, AnswerOnTheBottomRowStaysAfterEnter) {
+  SnapshotDevice& dev = start();
+  Win w{};
+  ASSERT_EQ(open_window(&w, 10, 5, 20, 3), 0);
+  win_printf(&w, "Answer:");
+  ASSERT_EQ(win_gotoxy(&w, 14, 1), 0);
+  dev.script({htext("abcde"), {hkey("Enter")}});
+  char text[6] = "";
+  std::int16_t length = 0;
+  const ConsoleState console = console_state();
+  ASSERT_EQ(win_input(&w, 5, text, &length), 0);
+  EXPECT_STREQ(text, "abcde");
+  EXPECT_EQ(window_picture(w), framed({"Answer:      abcde"}, 18));
+  EXPECT_EQ(console_state(), console);
+}
+
+// What follows input that ended behind the bottom row's last column: the next output or input
+// starts on a new row (scrolling then), unless the program places the cursor or clears first.
+TEST(WinInput, PendingWrapAfterTheBottomRowIsDoneByWhatComesNext) {
+  struct Case {
+    const char* name;
+    int field_row;  // the row the field is on (2 is the bottom row)
+    std::function<void(TextWindow*, SnapshotDevice&)> next;
+    std::vector<std::string> rows;
+    Cursor cursor;
+  } cases[] = {
+      {"printing wraps and scrolls first", 2, [](TextWindow* w, SnapshotDevice&) {
+         win_printf(w, "X");
+       }, {"Answer:      abcde", "X"}, {2, 2}},
+      {"a line feed after the wrap starts another row", 2, [](TextWindow* w, SnapshotDevice&) {
+         win_printf(w, "\nY");
+       }, {"", "Y"}, {2, 2}},
+      {"empty output leaves the wrap pending", 2, [](TextWindow* w, SnapshotDevice&) {
+         win_printf(w, "%s", "");
+         win_printf(w, "X");
+       }, {"Answer:      abcde", "X"}, {2, 2}},
+      {"win_gotoxy cancels it", 2, [](TextWindow* w, SnapshotDevice&) {
+         win_gotoxy(w, 1, 2);
+         win_printf(w, "X");
+       }, {"top", "Xnswer:      abcde"}, {2, 2}},
+      {"win_clear cancels it", 2, [](TextWindow* w, SnapshotDevice&) {
+         win_clear(w);
+         win_printf(w, "X");
+       }, {"X", ""}, {2, 1}},
+      {"the next input starts on the new row", 2, [](TextWindow* w, SnapshotDevice& dev) {
+         dev.script({{hkey("z"), hkey("Enter")}});
+         char more[6] = "";
+         std::int16_t n = 0;
+         ASSERT_EQ(win_input(w, 5, more, &n), 0);
+         EXPECT_STREQ(more, "z");
+       }, {"Answer:      abcde", "z"}, {2, 2}},
+      {"input too long for a new row is refused and changes nothing", 2,
+       [](TextWindow* w, SnapshotDevice&) {
+         char more[20] = "";
+         std::int16_t n = 77;
+         EXPECT_EQ(win_input(w, 19, more, &n), 1);
+         EXPECT_EQ(n, 77);
+         EXPECT_EQ(w->pending_wrap, 1);
+       }, {"top", "Answer:      abcde"}, {19, 2}},
+      {"above the bottom row the cursor wraps at once, as before", 1,
+       [](TextWindow* w, SnapshotDevice&) {
+         EXPECT_EQ(w->pending_wrap, 0);
+         win_printf(w, "X");
+       }, {"Answer:      abcde", "X"}, {2, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SnapshotDevice& dev = start();
+    Win w{};
+    ASSERT_EQ(open_window(&w, 10, 5, 20, 4), 0);
+    win_printf(&w, c.field_row == 2 ? "top\nAnswer:" : "Answer:");
+    ASSERT_EQ(win_gotoxy(&w, 14, static_cast<std::int16_t>(c.field_row)), 0);
+    dev.script({htext("abcde"), {hkey("Enter")}});
+    char text[6] = "";
+    std::int16_t length = 0;
+    ASSERT_EQ(win_input(&w, 5, text, &length), 0);
+    c.next(&w, dev);
+    EXPECT_EQ(window_picture(w), framed(c.rows, 18));
+    EXPECT_EQ(cursor_of(w), c.cursor);
+  }
 }
 
 }  // namespace
