@@ -1,11 +1,12 @@
 #include <textui/forms/display.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include <textui/console.h>
 #include <textui/forms/convert.h>
 #include <textui/forms/validate.h>
+
+#include "forms_internal.h"
 
 namespace textui {
 namespace {
@@ -32,6 +33,13 @@ FormField* field_of(Form* form, std::int16_t number) {
 
 }  // namespace
 
+void put_back_saved_cells(Form* form) {
+  SavedCells saved{form->column, form->row, form->width, form->height, form->saved_cells};
+  saved_cells_restore(&saved);
+  saved_cells_release(&saved);
+  form->saved_cells = saved.cells;
+}
+
 std::int16_t form_show(Form* form, std::int16_t x, std::int16_t y) {
   if (form->state != FORM_LOADED) return 1;
   const ScreenState st = screen_state();
@@ -40,18 +48,13 @@ std::int16_t form_show(Form* form, std::int16_t x, std::int16_t y) {
   if (x < 1 || x + form->width - 1 > win_w || y < 1 || y + form->height - 1 > win_h) return 1;
   const int right = x + form->width - 1;
   const int bottom = y + form->height - 1;
-  const std::size_t cells = static_cast<std::size_t>(form->width) * form->height;
-  auto* saved = static_cast<Cell*>(std::malloc(cells ? cells * sizeof(Cell) : 1));
-  if (saved == nullptr) return 1;
-  if (cells != 0 && !screen_get_rect(x, y, right, bottom, saved)) {
-    std::free(saved);
-    return 1;
-  }
-  form->saved_cells = saved;
+  SavedCells saved{x, y, form->width, form->height, nullptr};
+  if (!saved_cells_save(&saved)) return 1;
+  form->saved_cells = saved.cells;
   form->column = static_cast<std::uint8_t>(x);
   form->row = static_cast<std::uint8_t>(y);
   form->state = FORM_SHOWN;
-  if (cells != 0) {
+  if (form->width != 0 && form->height != 0) {
     screen_set_attr(form->colour);
     screen_set_window(x, y, right, bottom);
     draw_frame(1, 1, form->width, form->height, form->colour, form->title_colour,
@@ -66,14 +69,7 @@ std::int16_t form_show(Form* form, std::int16_t x, std::int16_t y) {
 
 std::int16_t form_hide(Form* form) {
   if (form->state != FORM_SHOWN) return 1;
-  if (form->saved_cells != nullptr) {
-    if (form->width != 0 && form->height != 0) {
-      screen_put_rect(form->column, form->row, form->column + form->width - 1,
-                      form->row + form->height - 1, form->saved_cells);
-    }
-    std::free(form->saved_cells);
-    form->saved_cells = nullptr;
-  }
+  put_back_saved_cells(form);
   form->state = FORM_LOADED;
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <textui/forms/validate.h>
 
 #include "form_file.h"
+#include "forms_internal.h"
 
 namespace textui {
 namespace {
@@ -253,13 +254,7 @@ std::int16_t form_load(Form* form, const char* name) {
 }
 
 void form_free(Form* form) {
-  if (form->state == FORM_SHOWN) {
-    if (form->saved_cells != nullptr) {
-      screen_put_rect(form->column, form->row, form->column + form->width - 1,
-                      form->row + form->height - 1, form->saved_cells);
-    }
-    std::free(form->saved_cells);
-  }
+  if (form->state == FORM_SHOWN) put_back_saved_cells(form);
   form->saved_cells = nullptr;
   release_fields(form);
   form->state = FORM_NOT_LOADED;

@@ -2,7 +2,6 @@
 #include <textui/platform/device.h>
 
 #include <cstring>
-#include <new>
 
 #include "menus_internal.h"
 
@@ -162,10 +161,11 @@ std::int16_t bar_run(MenuBar* bar, std::int16_t* menu_no, std::int16_t* option_n
   for (int i = 0; i < run.n; ++i) sum += displayed_length(bar, i);
   // Titles longer than the screen would lay out off its edge.
   if (sum > W) return 1;
-  const bool first_run = bar->saved_line == nullptr;
-  if (first_run) {
-    bar->saved_line = new (std::nothrow) Cell[static_cast<std::size_t>(W)];
-    if (bar->saved_line == nullptr) return 1;
+  // The top line is saved by the first run only; later runs find the bar drawn over it.
+  if (bar->saved_line == nullptr) {
+    SavedCells line{1, 1, static_cast<std::int16_t>(W), 1, nullptr};
+    if (!saved_cells_save(&line)) return 1;
+    bar->saved_line = line.cells;
   }
 
   for (int i = 0; i < run.n; ++i) {
@@ -180,7 +180,6 @@ std::int16_t bar_run(MenuBar* bar, std::int16_t* menu_no, std::int16_t* option_n
   for (int i = 1; i < run.n; ++i)
     run.col[i] = static_cast<std::int16_t>(run.col[i - 1] + displayed_length(bar, i - 1) + gap);
 
-  if (first_run) screen_get_rect(1, 1, W, 1, bar->saved_line);
   char blanks[SCREEN_MAX_COLUMNS + 1];
   const int blank_len = W < SCREEN_MAX_COLUMNS ? W : SCREEN_MAX_COLUMNS;
   std::memset(blanks, ' ', static_cast<std::size_t>(blank_len));
@@ -304,12 +303,11 @@ std::int16_t bar_close(MenuBar* bar) {
   if (bar->last_title != 0 && bar->last_title <= n && bar->last_title <= BAR_MAX_TITLES) {
     if (PopupMenu* m = bar->menus[bar->last_title - 1]) menu_hide(m);
   }
-  if (bar->saved_line != nullptr) {
-    const int W = screen_state().screen_width;
-    screen_put_rect(1, 1, W, 1, bar->saved_line);
-    delete[] bar->saved_line;
-    bar->saved_line = nullptr;
-  }
+  SavedCells line{1, 1, static_cast<std::int16_t>(screen_state().screen_width), 1,
+                  bar->saved_line};
+  saved_cells_restore(&line);
+  saved_cells_release(&line);
+  bar->saved_line = line.cells;
   bar->ready = 0;
   return 0;
 }

@@ -27,6 +27,13 @@ void wait_for_acknowledgement() {
   }
 }
 
+void release_saved(MessageBox* box) {
+  SavedCells saved{};
+  saved.cells = box->saved;
+  saved_cells_release(&saved);
+  box->saved = saved.cells;
+}
+
 }  // namespace
 
 std::int16_t msgbox_init(MessageBox* box, const char* title, std::uint8_t title_attr,
@@ -77,8 +84,7 @@ std::int16_t msgbox_printf(MessageBox* box, const char* format, ...) {
   box->lines[box->line_count++] = copy;
   ++box->height;
   // The saved cells were sized for the box as it was; the next show takes them anew.
-  delete[] box->saved;
-  box->saved = nullptr;
+  release_saved(box);
   return 0;
 }
 
@@ -90,11 +96,10 @@ std::int16_t msgbox_show(MessageBox* box, std::int16_t x, std::int16_t y) {
   if (x < 1 || y < 1 || right > st.screen_width || bottom > st.screen_height) return 1;
   if (box->height < 3 || box->width < 3) return 1;
   if (box->input_on != 0 && box->input_buf == nullptr) return 1;
-  if (box->saved == nullptr) {
-    box->saved = new (std::nothrow) Cell[static_cast<std::size_t>(box->height) * box->width];
-    if (box->saved == nullptr) return 1;
-  }
-  screen_get_rect(x, y, right, bottom, box->saved);
+  // The cells of an earlier show are reused: the box has kept its size since.
+  SavedCells saved{x, y, box->width, box->height, box->saved};
+  if (!saved_cells_save(&saved)) return 1;
+  box->saved = saved.cells;
 
   screen_set_window(x, y, right, bottom);
   set_cursor_shape(CURSOR_HIDDEN);
@@ -121,7 +126,7 @@ std::int16_t msgbox_show(MessageBox* box, std::int16_t x, std::int16_t y) {
     platform_set_focus(focus_x, focus_y);
   }
 
-  screen_put_rect(x, y, right, bottom, box->saved);
+  saved_cells_restore(&saved);
   screen_set_window(st.win_left, st.win_top, st.win_right, st.win_bottom);
   screen_set_attr(st.attr);
   screen_gotoxy(st.cursor_x, st.cursor_y);
@@ -136,8 +141,7 @@ std::int16_t msgbox_free(MessageBox* box) {
     box->lines[i] = nullptr;
   }
   box->line_count = 0;
-  delete[] box->saved;
-  box->saved = nullptr;
+  release_saved(box);
   return 0;
 }
 

@@ -2,7 +2,6 @@
 #include <textui/platform/device.h>
 
 #include <cstring>
-#include <new>
 
 #include "menus_internal.h"
 
@@ -126,10 +125,9 @@ std::int16_t menu_show(PopupMenu* menu, std::int16_t x, std::int16_t y) {
   // put them back in the wrong place and leave a stale menu behind.
   if (is_shown(menu) && (x != menu->x || y != menu->y)) return 1;
   if (!is_shown(menu)) {
-    Cell* saved = new (std::nothrow) Cell[static_cast<std::size_t>(menu->width) * menu->height];
-    if (saved == nullptr) return 1;
-    screen_get_rect(x, y, right, bottom, saved);
-    menu->saved = saved;
+    SavedCells saved{x, y, menu->width, menu->height, nullptr};
+    if (!saved_cells_save(&saved)) return 1;
+    menu->saved = saved.cells;
   }
   draw_frame(x, y, menu->width, menu->height, menu->frame_attr, menu->title_attr, menu->border,
              menu->title);
@@ -150,12 +148,10 @@ std::int16_t menu_show(PopupMenu* menu, std::int16_t x, std::int16_t y) {
 
 std::int16_t menu_hide(PopupMenu* menu) {
   if (!is_shown(menu)) return 1;
-  if (menu->saved != nullptr) {
-    screen_put_rect(menu->x, menu->y, menu->x + menu->width - 1, menu->y + menu->height - 1,
-                    menu->saved);
-    delete[] menu->saved;
-    menu->saved = nullptr;
-  }
+  SavedCells saved{menu->x, menu->y, menu->width, menu->height, menu->saved};
+  saved_cells_restore(&saved);
+  saved_cells_release(&saved);
+  menu->saved = saved.cells;
   menu->x = 0;
   menu->y = 0;
   return 0;

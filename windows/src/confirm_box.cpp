@@ -6,7 +6,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 namespace textui {
 
@@ -58,12 +57,9 @@ std::int16_t confirm_box(std::int16_t x, std::int16_t y, std::uint8_t frame_attr
       return 0;
   }
   const int width = static_cast<int>(n) + 4;
-  const int right = x + width - 1;
-  const int bottom = y + BOX_HEIGHT - 1;
 
-  Cell* saved = new (std::nothrow) Cell[static_cast<std::size_t>(width) * BOX_HEIGHT];
-  if (saved == nullptr) return 0;
-  screen_get_rect(x, y, right, bottom, saved);
+  SavedCells saved{x, y, static_cast<std::int16_t>(width), BOX_HEIGHT, nullptr};
+  if (!saved_cells_save(&saved)) return 0;
 
   draw_frame(x, y, static_cast<std::int16_t>(width), BOX_HEIGHT, frame_attr, 0, FRAME_DOUBLE, "");
   screen_set_attr(text_attr);
@@ -82,8 +78,8 @@ std::int16_t confirm_box(std::int16_t x, std::int16_t y, std::uint8_t frame_attr
 
   set_cursor_shape(CURSOR_NORMAL);
   screen_set_attr(st.attr);
-  screen_put_rect(x, y, right, bottom, saved);
-  delete[] saved;
+  saved_cells_restore(&saved);
+  saved_cells_release(&saved);
   return is_yes(ev) ? 1 : 0;
 }
 

@@ -53,20 +53,19 @@ std::int16_t win_open(TextWindow* w, std::int16_t left, std::int16_t top, std::i
   w->height = height;
   w->left = left;
   w->top = top;
-  Cell* saved = new (std::nothrow) Cell[static_cast<std::size_t>(width) * height];
-  if (saved == nullptr) return 1;
+  SavedCells saved{left, top, width, height, nullptr};
+  if (!saved_cells_save(&saved)) return 1;
   char* title_copy = nullptr;
   if (title != nullptr && title[0] != '\0') {
     const std::size_t len = std::strlen(title);
     title_copy = new (std::nothrow) char[len + 1];
     if (title_copy == nullptr) {
-      delete[] saved;
+      saved_cells_release(&saved);
       return 1;
     }
     std::memcpy(title_copy, title, len + 1);
   }
-  screen_get_rect(left, top, left + width - 1, top + height - 1, saved);
-  w->saved = saved;
+  w->saved = saved.cells;
   w->title = title_copy;
   w->frame_attr = frame_attr;
   w->text_attr = text_attr;
@@ -86,10 +85,11 @@ std::int16_t win_open(TextWindow* w, std::int16_t left, std::int16_t top, std::i
 
 std::int16_t win_close(TextWindow* w) {
   if (w->open != 1) return 1;
-  screen_put_rect(w->left, w->top, w->left + w->width - 1, w->top + w->height - 1, w->saved);
-  delete[] w->saved;
+  SavedCells saved{w->left, w->top, w->width, w->height, w->saved};
+  saved_cells_restore(&saved);
+  saved_cells_release(&saved);
+  w->saved = saved.cells;
   delete[] w->title;
-  w->saved = nullptr;
   w->title = nullptr;
   w->open = 0;
   return 0;

@@ -1,9 +1,10 @@
-// The console services: screen primitives, input, line editor, and the text console of the
-// platform they draw on (ScreenState, windows, cell copies).
+// The console services: screen primitives, input, line editor, the cells saved under widgets,
+// and the text console of the platform they draw on (ScreenState, windows, cell copies).
 #pragma once
 
 #include <textui/console/input.h>
 #include <textui/console/line_editor.h>
+#include <textui/console/saved_cells.h>
 #include <textui/console/screen_primitives.h>
 #include <textui/platform/keys.h>
 #include <textui/platform/screen.h>
