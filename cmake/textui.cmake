@@ -1,18 +1,53 @@
-# textui_library(NAME DEPS...): a layer's static library from src/*.cpp with its public
-# headers under include/ (included as <textui/...>), linked only to the layers below it.
+include(GNUInstallDirs)
+
+# Installed programs find the shared libraries installed beside them.
+if(BUILD_SHARED_LIBS AND NOT CMAKE_INSTALL_RPATH)
+  file(RELATIVE_PATH _textui_bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+  set(CMAKE_INSTALL_RPATH "\$ORIGIN/${_textui_bin_to_lib}")
+endif()
+
+# Before 1.0 every minor version may change the binary interface.
+set(TEXTUI_SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+
+# textui_library_target(TARGET NAME): what every library of textui shares: static unless
+# BUILD_SHARED_LIBS, position-independent either way (so a static one can go into a shared
+# object), SONAME from the project version, installed and exported as textui::NAME. The
+# names are recorded in link order for the pkg-config file.
+function(textui_library_target target name)
+  add_library(textui::${name} ALIAS ${target})
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name} POSITION_INDEPENDENT_CODE ON
+    VERSION ${PROJECT_VERSION} SOVERSION ${TEXTUI_SOVERSION})
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  install(TARGETS ${target} EXPORT textuiTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  # Each library links only the ones made before it, so the reverse order links statically.
+  set_property(GLOBAL PROPERTY TEXTUI_LINK_ORDER "-l${target}" APPEND)
+endfunction()
+
+# textui_public_headers(): installs the headers under this folder's include/ and makes them
+# the target's public include directory, as <textui/...> in the tree and when installed.
+function(textui_public_headers target)
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+endfunction()
+
+# textui_library(NAME DEPS...): a layer's library from src/*.cpp with its public headers
+# under include/ (included as <textui/...>), linked only to the layers below it.
 function(textui_library name)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   if(NOT _src)
     set(_src ${PROJECT_BINARY_DIR}/textui_empty.cpp)
     file(WRITE ${_src} "")
   endif()
-  add_library(textui_${name} STATIC ${_src})
-  add_library(textui::${name} ALIAS textui_${name})
-  target_include_directories(textui_${name}
-    PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>
-    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-  install(TARGETS textui_${name} ARCHIVE DESTINATION lib)
-  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include/ DESTINATION include)
+  add_library(textui_${name} ${_src})
+  textui_library_target(textui_${name} ${name})
+  textui_public_headers(textui_${name})
+  target_include_directories(textui_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   if(ARGN)
     target_link_libraries(textui_${name} PUBLIC ${ARGN})
   endif()

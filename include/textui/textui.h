@@ -6,4 +6,5 @@
 #include <textui/forms.h>
 #include <textui/menus.h>
 #include <textui/platform/platform.h>
+#include <textui/version.h>
 #include <textui/windows.h>
