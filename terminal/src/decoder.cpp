@@ -19,7 +19,16 @@ constexpr unsigned MOD_ALT = 2;
 constexpr unsigned MOD_CTRL = 4;
 constexpr unsigned MOD_META = 8;
 
-enum class TokKind : std::uint8_t { none, key, paste_char, release, press, paste_start, paste_end };
+enum class TokKind : std::uint8_t {
+  none,
+  key,
+  paste_char,
+  release,
+  press,
+  wheel,
+  paste_start,
+  paste_end
+};
 
 struct Token {
   std::size_t used = 0;  // 0: the bytes are the start of a longer token
@@ -278,6 +287,18 @@ KeyCode final_key(std::uint8_t f, unsigned mods, unsigned arrow_mods) {
   }
 }
 
+// Mouse report button bits: 32 motion, 64 wheel (buttons 4-7), 128 buttons 8-11.
+constexpr unsigned MOUSE_MOTION = 32, MOUSE_WHEEL = 64, MOUSE_EXTRA = 128;
+
+// A wheel report (buttons 4 and 5, any modifiers) as its notch; false for anything else,
+// including the sideways buttons 6 and 7.
+bool wheel_notch(unsigned b, Token* t) {
+  if ((b & (MOUSE_MOTION | MOUSE_WHEEL | MOUSE_EXTRA)) != MOUSE_WHEEL || (b & 3) > 1) return false;
+  t->kind = TokKind::wheel;
+  t->key = (b & 3) == 0 ? KC_UP : KC_DOWN;
+  return true;
+}
+
 Token csi_token(std::size_t used, const Csi& c) {
   Token t = tok_none(used);
   if (c.intermediates) return t;
@@ -285,7 +306,9 @@ Token csi_token(std::size_t used, const Csi& c) {
     // SGR mouse report: button;column;row, M press, m release.
     if (c.nparams < 3 || (c.final != 'M' && c.final != 'm')) return t;
     const unsigned b = c.params[0];
-    if (b & (32 | 64 | 128)) return t;  // motion, wheel, extra buttons
+    // A notch comes as a press alone.
+    if (c.final == 'M' && wheel_notch(b, &t)) return t;
+    if (b & (MOUSE_MOTION | MOUSE_WHEEL | MOUSE_EXTRA)) return t;
     const unsigned x = c.params[1], y = c.params[2];
     if (x == 0 || y == 0 || c.final != 'm') return t;
     if ((b & 3) == 0)
@@ -343,7 +366,8 @@ Token parse_csi(TermDecoder* d, const std::uint8_t* p, std::size_t n, bool flush
     if (n < 6) return tok_none(flush ? n : 0);
     Token t = tok_none(6);
     const unsigned b = p[3] - 32u;
-    if (p[3] < 32 || (b & (32 | 64 | 128))) return t;
+    if (p[3] >= 32 && wheel_notch(b, &t)) return t;
+    if (p[3] < 32 || (b & (MOUSE_MOTION | MOUSE_WHEEL | MOUSE_EXTRA))) return t;
     if ((b & 3) != 3) {
       d->x10_button = (b & 3) == 0 ? MOUSE_BUTTON_LEFT : (b & 3) == 2 ? MOUSE_BUTTON_RIGHT : -1;
       return t;
@@ -500,6 +524,9 @@ void emit(TermDecoder* d, const Token& t, std::vector<TermEvent>* out) {
     case TokKind::release:
       if (!d->in_paste)
         out->push_back(TermEvent{TermEventKind::release, 0, t.button, t.col, t.row});
+      return;
+    case TokKind::wheel:
+      if (!d->in_paste) out->push_back(TermEvent{TermEventKind::wheel, t.key, 0, 0, 0});
       return;
     default:
       return;

@@ -43,6 +43,7 @@ namespace {
 constexpr const char* ENV_ALTSCREEN = "TEXTUI_ALTSCREEN";  // "0": draw on the normal screen
 constexpr const char* ENV_SCREEN = "TEXTUI_SCREEN";        // "80x25": fixed screen size
 constexpr const char* ENV_CTRL_Z = "TEXTUI_CTRL_Z";        // "key": Ctrl-Z is a key (0x2C1A)
+constexpr const char* ENV_WHEEL = "TEXTUI_WHEEL";          // "0": wheel notches are no keys
 
 constexpr const char* MOUSE_ON = "\x1b[?1000h\x1b[?1006h";
 constexpr const char* MOUSE_OFF = "\x1b[?1006l\x1b[?1000l";
@@ -242,7 +243,7 @@ class TerminalDevice : public Device {
   bool mouse_ = false, xterm_ = false, linux_ = false, utf8_ = true;
   bool gpm_ = false, gpm_wanted_ = false;  // the mouse is gpm's; reporting is on
   int gpm_vc_ = 0;
-  bool alt_screen_ = true, ctrl_z_key_ = false;
+  bool alt_screen_ = true, ctrl_z_key_ = false, wheel_ = true;
   bool colors_ = false;
   int ncolors_ = 0;
   short pairs_[16 * 8];
@@ -351,6 +352,8 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   alt_screen_ = !(alt != nullptr && std::strcmp(alt, "0") == 0);
   const char* cz = std::getenv(ENV_CTRL_Z);
   ctrl_z_key_ = cz != nullptr && std::strcmp(cz, "key") == 0;
+  const char* wheel = std::getenv(ENV_WHEEL);
+  wheel_ = !(wheel != nullptr && std::strcmp(wheel, "0") == 0);
   const char* codeset = ::nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   xterm_ = term_is_xterm_like(term_.c_str());
@@ -680,6 +683,11 @@ void TerminalDevice::deliver() {
         break;
       case TermEventKind::release:
         if (e.col < width_ && e.row < height_) mdrv_post_release(e.button, e.col, e.row);
+        break;
+      case TermEventKind::wheel:
+        // A notch is the arrow key only while mouse input is on; off, the wheel is the
+        // terminal's again, and a report still on its way is dropped.
+        if (wheel_ && mdrv_enabled()) kbd_push(e.key);
         break;
     }
   }

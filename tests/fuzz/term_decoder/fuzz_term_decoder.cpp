@@ -21,6 +21,9 @@ void check(const std::vector<TermEvent>& evs) {
         // Pasted text is characters only: never Enter, Esc or a key without a character.
         if (key_char(e.key) < 0x20 || key_for_char(key_char(e.key)) != e.key) std::abort();
         break;
+      case TermEventKind::wheel:
+        if (e.key != KC_UP && e.key != KC_DOWN) std::abort();
+        break;
       case TermEventKind::release:
         if (e.button != MOUSE_BUTTON_LEFT && e.button != MOUSE_BUTTON_RIGHT) std::abort();
         if (e.col < 0 || e.row < 0 || e.col > 65535 || e.row > 65535) std::abort();

@@ -1,4 +1,5 @@
-// Terminal events as readable words for test output: key names, "paste:'a'", "left@3,4".
+// Terminal events as readable words for test output: key names, "paste:'a'", "left@3,4",
+// "wheel:Down".
 #pragma once
 
 #include <textui/platform/keys.h>
@@ -20,6 +21,9 @@ inline std::string describe(const std::vector<TermEvent>& evs) {
         break;
       case TermEventKind::paste:
         s += "paste:" + key_name(e.key);
+        break;
+      case TermEventKind::wheel:
+        s += "wheel:" + key_name(e.key);
         break;
       case TermEventKind::release:
         s += (e.button == MOUSE_BUTTON_LEFT ? "left@" : "right@") + std::to_string(e.col) + "," +

@@ -1,5 +1,6 @@
 // The terminal input decoder: bytes read from a terminal, with the time they arrived, in; PC
-// key codes as an enhanced BIOS stores them, mouse button releases and pasted characters out.
+// key codes as an enhanced BIOS stores them, mouse button releases, wheel notches and pasted
+// characters out.
 // A pure state machine: no terminal, no clock of its own, no allocation while decoding.
 #pragma once
 
@@ -16,11 +17,12 @@ enum class TermEventKind : std::uint8_t {
   key,      // a typed key
   paste,    // a printable character of a bracketed paste
   release,  // a mouse button released at a cell
+  wheel,    // a wheel notch: key is KC_UP (away from the user) or KC_DOWN
 };
 
 struct TermEvent {
   TermEventKind kind;
-  KeyCode key;   // key and paste: the code (paste: key_for_char of the CP437 byte)
+  KeyCode key;   // key, paste and wheel: the code (paste: key_for_char of the CP437 byte)
   int button;    // release: MOUSE_BUTTON_LEFT or MOUSE_BUTTON_RIGHT
   int col, row;  // release: 0-based cell
 };
