@@ -8,10 +8,15 @@
 #include <textui/forms/validate.h>
 
 #include "form_file.h"
+#include "form_file_layout.h"
 #include "forms_internal.h"
 
 namespace textui {
 namespace {
+
+using form_file::get_f64;
+using form_file::get_u16;
+using form_file::get_u32;
 
 // Reads the stream in order and knows where it is, so every refusal can name its offset.
 struct Reader {
@@ -35,18 +40,6 @@ __attribute__((format(printf, 4, 5))) std::int16_t refuse(FormLoadError* err, in
     va_end(ap);
   }
   return 1;
-}
-
-std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t u32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-double f64(const std::uint8_t* p) {
-  std::uint64_t bits = u32(p) | static_cast<std::uint64_t>(u32(p + 4)) << 32;
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
 }
 
 void free_field(FormField* f) {
@@ -113,18 +106,19 @@ std::int16_t read_field(Form* form, int i, Reader& r, bool raw, FormLoadError* e
   f->has_aux_text = rec[form_file::FIELD_HAS_AUX];
   f->colour = rec[form_file::FIELD_COLOUR];
   f->flags = rec[form_file::FIELD_FLAGS];
-  const std::uint8_t* lim = rec + form_file::FIELD_LIMITS;
+  const std::uint8_t* lower = rec + form_file::FIELD_LIMITS;
+  const std::uint8_t* upper = rec + form_file::field_upper_limit(f->type);
   const std::uint8_t* init = rec + form_file::FIELD_INITIAL;
   switch (f->type) {
     case FT_LONG:
-      f->min.as_long = static_cast<std::int32_t>(u32(lim));
-      f->max.as_long = static_cast<std::int32_t>(u32(lim + 4));
-      f->value.as_long = static_cast<std::int32_t>(u32(init));
+      f->min.as_long = static_cast<std::int32_t>(get_u32(lower));
+      f->max.as_long = static_cast<std::int32_t>(get_u32(upper));
+      f->value.as_long = static_cast<std::int32_t>(get_u32(init));
       break;
     case FT_DOUBLE:
-      f->min.as_double = f64(lim);
-      f->max.as_double = f64(lim + 8);
-      f->value.as_double = f64(init);
+      f->min.as_double = get_f64(lower);
+      f->max.as_double = get_f64(upper);
+      f->value.as_double = get_f64(init);
       break;
     case FT_STRING: {
       char* text = static_cast<char*>(std::malloc(f->width + 1u));
@@ -141,9 +135,9 @@ std::int16_t read_field(Form* form, int i, Reader& r, bool raw, FormLoadError* e
       break;
     }
     case FT_DATE:
-      f->min.as_date = u16(lim);
-      f->max.as_date = u16(lim + 2);
-      f->value.as_date = u16(init);
+      f->min.as_date = get_u16(lower);
+      f->max.as_date = get_u16(upper);
+      f->value.as_date = get_u16(init);
       if (!raw) {
         if (f->has_min) f->min.as_date = resolve_date(f->min.as_date, f->format);
         if (f->has_max) f->max.as_date = resolve_date(f->max.as_date, f->format);
@@ -153,7 +147,7 @@ std::int16_t read_field(Form* form, int i, Reader& r, bool raw, FormLoadError* e
     case FT_LOGICAL: f->value.as_byte = init[0]; break;
     case FT_CHOICE:
       f->value.as_byte = init[0];
-      f->choice_count = init[1];
+      f->choice_count = rec[form_file::FIELD_CHOICE_COUNT];
       if (!read_counted_text(r, &f->choice_list)) {
         return refuse(err, i, r.offset, "%s the choice list", cut_or_memory(r));
       }
@@ -197,7 +191,7 @@ std::int16_t read_form(Form* form, std::FILE* in, bool raw, FormLoadError* err) 
   if (!r.read(rec, sizeof rec)) {
     return refuse(err, 0, r.offset, "file ends inside the form record");
   }
-  const std::uint16_t count = u16(rec + form_file::FORM_FIELD_COUNT);
+  const std::uint16_t count = get_u16(rec + form_file::FORM_FIELD_COUNT);
   if (count > FORM_MAX_FIELDS) {
     return refuse(err, 0, FORM_HEADER_SIZE + form_file::FORM_FIELD_COUNT,
                   "field count %u is over %d", count, FORM_MAX_FIELDS);

@@ -11,40 +11,23 @@
 #include <textui/forms/convert.h>
 #include <textui/forms/records.h>
 
+#include "form_file_layout.h"
 #include "formc.h"
 #include "names.h"
 
 namespace textui::formc {
 namespace {
 
-constexpr int kTitle = 4, kHeight = 83, kWidth = 84, kBorder = 85, kTitleColour = 86;
-constexpr int kType = 9, kWidthF = 10, kDecimals = 11, kFormat = 12, kColumn = 13, kRow = 14;
-constexpr int kHasMin = 15, kHasMax = 16, kHasInitial = 17, kHasAux = 18, kLimits = 20;
-constexpr int kColour = 36, kFlags = 38, kInitial = 40;
+using namespace form_file;
 
 struct Field {
   std::uint8_t rec[FIELD_RECORD_SIZE] = {};
-  std::string initial_text;  // FT_STRING, when rec[kHasInitial]
-  std::string aux;           // FT_STRING, when rec[kHasAux]
+  std::string initial_text;  // FT_STRING, when rec[FIELD_HAS_INITIAL]
+  std::string aux;           // FT_STRING, when rec[FIELD_HAS_AUX]
   std::string list;          // FT_CHOICE
   bool count_given = false;
   std::string fixed;  // FT_TEXT
 };
-
-void put16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void put32(std::uint8_t* p, std::uint32_t v) {
-  put16(p, v);
-  put16(p + 2, v >> 16);
-}
-void put64(std::uint8_t* p, double d) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  put32(p, static_cast<std::uint32_t>(bits));
-  put32(p + 4, static_cast<std::uint32_t>(bits >> 32));
-}
 
 struct Token {
   std::string text;
@@ -66,11 +49,11 @@ class Compiler {
       if (!tokens.empty() && !statement(tokens)) return false;
       pos = end + 1;
     }
-    const std::size_t title = strnlen(reinterpret_cast<const char*>(form_ + kTitle), 77);
-    if (title != 0 && title + 4 > form_[kWidth]) {
+    const std::size_t title = strnlen(reinterpret_cast<const char*>(form_ + FORM_TITLE), FORM_TITLE_MAX + 1);
+    if (title != 0 && title + 4 > form_[FORM_WIDTH]) {
       line_ = title_line_;
       return fail("title of %zu characters does not fit a frame %d wide (at most width - 4)", title,
-                  form_[kWidth]);
+                  form_[FORM_WIDTH]);
     }
     write(out);
     return true;
@@ -215,22 +198,22 @@ class Compiler {
       if (!args(t, 2)) return false;
       auto w = byte(t[1], "width"), h = byte(t[2], "height");
       if (!w || !h) return false;
-      form_[kWidth] = *w;
-      form_[kHeight] = *h;
+      form_[FORM_WIDTH] = *w;
+      form_[FORM_HEIGHT] = *h;
     } else if (k == "colour" || k == "title_colour") {
       auto c = colour(t);
       if (!c) return false;
-      form_[k == "colour" ? 2 : kTitleColour] = *c;
+      form_[k == "colour" ? FORM_COLOUR : FORM_TITLE_COLOUR] = *c;
     } else if (k == "frame") {
       if (!args(t, 1)) return false;
       auto f = word_or_byte(FRAME_WORDS, t[1], "frame");
       if (!f) return false;
-      form_[kBorder] = *f;
+      form_[FORM_BORDER] = *f;
     } else if (k == "title") {
       std::string title;
       if (!text_arg(t, FORM_TITLE_MAX, &title)) return false;
-      std::memset(form_ + kTitle, 0, FORM_TITLE_MAX + 1);
-      std::memcpy(form_ + kTitle, title.data(), title.size());
+      std::memset(form_ + FORM_TITLE, 0, FORM_TITLE_MAX + 1);
+      std::memcpy(form_ + FORM_TITLE, title.data(), title.size());
       title_line_ = line_;
     } else {
       return fail(
@@ -253,19 +236,19 @@ class Compiler {
     auto type = word_or_byte(TYPE_WORDS, t[2], "type");
     if (!type) return false;
     Field f;
-    std::memcpy(f.rec, t[1].text.data(), t[1].text.size());
-    f.rec[kType] = *type;
+    std::memcpy(f.rec + FIELD_NAME, t[1].text.data(), t[1].text.size());
+    f.rec[FIELD_TYPE] = *type;
     fields_.push_back(f);
     return true;
   }
 
   // A limit or the initial value of a number or date field, into p.
   bool value(Field& f, const Token& t, std::uint8_t* p, const char* what) {
-    switch (f.rec[kType]) {
+    switch (f.rec[FIELD_TYPE]) {
       case FT_LONG: {
         auto v = integer(t, INT32_MIN, INT32_MAX, what);
         if (!v) return false;
-        put32(p, static_cast<std::uint32_t>(*v));
+        put_u32(p, static_cast<std::uint32_t>(*v));
         return true;
       }
       case FT_DOUBLE: {
@@ -276,24 +259,24 @@ class Compiler {
         }
         // A NaN's payload would not survive dump: keep only its sign.
         if (std::isnan(d)) d = std::copysign(std::numeric_limits<double>::quiet_NaN(), d);
-        put64(p, d);
+        put_f64(p, d);
         return true;
       }
       case FT_DATE: {
         if (auto code = word_value(DATE_CODE_WORDS, t.text); code && !t.quoted) {
-          put16(p, static_cast<std::uint32_t>(*code));
+          put_u16(p, static_cast<std::uint32_t>(*code));
           return true;
         }
         if (t.text.size() == 8 && !t.quoted &&
             !std::isdigit(static_cast<unsigned char>(t.text[2]))) {
           std::uint16_t day = date_parse(t.text.c_str(), DATE_DMY);
           if (day == 0) return fail("%s: \"%s\" is no date DD.MM.YY", what, t.text.c_str());
-          put16(p, day);
+          put_u16(p, day);
           return true;
         }
         auto v = integer(t, 0, DATE_YESTERDAY - 1, what);
         if (!v) return false;
-        put16(p, static_cast<std::uint32_t>(*v));
+        put_u16(p, static_cast<std::uint32_t>(*v));
         return true;
       }
       default: return fail("%s applies to long, double and date fields", what);
@@ -302,7 +285,7 @@ class Compiler {
 
   bool field_property(Field& f, const std::vector<Token>& t) {
     const std::string& k = t[0].text;
-    const std::uint8_t type = f.rec[kType];
+    const std::uint8_t type = f.rec[FIELD_TYPE];
     if (k == "width" || k == "decimals" || k == "format" || k == "order" || k == "style") {
       if (!args(t, 1)) return false;
       std::optional<std::uint8_t> v;
@@ -314,8 +297,8 @@ class Compiler {
         v = byte(t[1], k.c_str());
       }
       if (!v) return false;
-      int at = k == "width" ? kWidthF : k == "decimals" ? kDecimals : kFormat;
-      if (at == kWidthF && f.rec[kHasInitial] && f.initial_text.size() > *v) {
+      int at = k == "width" ? FIELD_WIDTH : k == "decimals" ? FIELD_DECIMALS : FIELD_FORMAT;
+      if (at == FIELD_WIDTH && f.rec[FIELD_HAS_INITIAL] && f.initial_text.size() > *v) {
         return fail("width %d is shorter than the initial text", *v);
       }
       f.rec[at] = *v;
@@ -323,12 +306,12 @@ class Compiler {
       if (!args(t, 2)) return false;
       auto c = byte(t[1], "column"), r = byte(t[2], "row");
       if (!c || !r) return false;
-      f.rec[kColumn] = *c;
-      f.rec[kRow] = *r;
+      f.rec[FIELD_COLUMN] = *c;
+      f.rec[FIELD_ROW] = *r;
     } else if (k == "colour") {
       auto c = colour(t);
       if (!c) return false;
-      f.rec[kColour] = *c;
+      f.rec[FIELD_COLOUR] = *c;
     } else if (k == "flags") {
       std::uint8_t flags = 0;
       for (std::size_t i = 1; i < t.size(); ++i) {
@@ -336,28 +319,25 @@ class Compiler {
         if (!v) return false;
         flags |= *v;
       }
-      f.rec[kFlags] = flags;
+      f.rec[FIELD_FLAGS] = flags;
     } else if (k == "min" || k == "max") {
       if (!args(t, 1)) return false;
       const bool lower = k == "min";
-      std::uint8_t* p = f.rec + kLimits;
-      if (type == FT_LONG) p += lower ? 0 : 4;
-      if (type == FT_DOUBLE) p += lower ? 0 : 8;
-      if (type == FT_DATE) p += lower ? 0 : 2;
+      std::uint8_t* p = f.rec + (lower ? FIELD_LIMITS : field_upper_limit(type));
       if (!value(f, t[1], p, k.c_str())) return false;
-      f.rec[lower ? kHasMin : kHasMax] = 1;
+      f.rec[lower ? FIELD_HAS_MIN : FIELD_HAS_MAX] = 1;
     } else if (k == "initial") {
       if (!args(t, 1)) return false;
       if (type == FT_STRING) {
         if (!t[1].quoted) return fail("initial of a string field is a quoted text");
-        if (t[1].text.size() > f.rec[kWidthF]) {
+        if (t[1].text.size() > f.rec[FIELD_WIDTH]) {
           return fail(
               "initial text of %zu characters is wider than the width %d (give the "
               "width first)",
-              t[1].text.size(), f.rec[kWidthF]);
+              t[1].text.size(), f.rec[FIELD_WIDTH]);
         }
         f.initial_text = t[1].text;
-        f.rec[kHasInitial] = 1;
+        f.rec[FIELD_HAS_INITIAL] = 1;
       } else if (type == FT_LOGICAL || type == FT_CHOICE) {
         std::optional<std::uint8_t> v;
         if (type == FT_LOGICAL && (t[1].text == "true" || t[1].text == "false")) {
@@ -366,20 +346,20 @@ class Compiler {
           v = byte(t[1], "initial");
         }
         if (!v) return false;
-        f.rec[kInitial] = *v;
-      } else if (!value(f, t[1], f.rec + kInitial, "initial")) {
+        f.rec[FIELD_INITIAL] = *v;
+      } else if (!value(f, t[1], f.rec + FIELD_INITIAL, "initial")) {
         return false;
       }
     } else if (k == "aux" && type == FT_STRING) {
       if (!text_arg(t, FORM_TEXT_MAX, &f.aux)) return false;
-      f.rec[kHasAux] = 1;
+      f.rec[FIELD_HAS_AUX] = 1;
     } else if (k == "choices" && type == FT_CHOICE) {
       if (!text_arg(t, FORM_TEXT_MAX, &f.list)) return false;
     } else if (k == "count" && type == FT_CHOICE) {
       if (!args(t, 1)) return false;
       auto v = byte(t[1], "count");
       if (!v) return false;
-      f.rec[kInitial + 1] = *v;
+      f.rec[FIELD_CHOICE_COUNT] = *v;
       f.count_given = true;
     } else if (k == "text" && type == FT_TEXT) {
       if (!text_arg(t, FORM_TEXT_MAX, &f.fixed)) return false;
@@ -393,11 +373,8 @@ class Compiler {
 
   void write(std::vector<std::uint8_t>* out) {
     std::uint8_t header[FORM_HEADER_SIZE] = {};
-    header[0] = 'T';
-    header[22] = '3';
-    header[24] = '1';
-    header[41] = 'K';
-    put16(form_, static_cast<std::uint32_t>(fields_.size()));
+    for (const HeaderMark& mark : HEADER_MARKS) header[mark.offset] = mark.byte;
+    put_u16(form_ + FORM_FIELD_COUNT, static_cast<std::uint32_t>(fields_.size()));
     out->assign(header, header + sizeof header);
     out->insert(out->end(), form_, form_ + sizeof form_);
     auto counted = [out](const std::string& s) {
@@ -405,20 +382,20 @@ class Compiler {
       out->insert(out->end(), s.begin(), s.end());
     };
     for (Field& f : fields_) {
-      if (f.rec[kType] == FT_CHOICE && !f.count_given) {
+      if (f.rec[FIELD_TYPE] == FT_CHOICE && !f.count_given) {
         int entries = f.list.empty() ? 0 : 1;
         for (char c : f.list) entries += c == '|';
-        f.rec[kInitial + 1] = static_cast<std::uint8_t>(entries);
+        f.rec[FIELD_CHOICE_COUNT] = static_cast<std::uint8_t>(entries);
       }
       out->insert(out->end(), f.rec, f.rec + sizeof f.rec);
-      switch (f.rec[kType]) {
+      switch (f.rec[FIELD_TYPE]) {
         case FT_STRING:
-          if (f.rec[kHasInitial]) {
+          if (f.rec[FIELD_HAS_INITIAL]) {
             std::string text = f.initial_text;
-            text.resize(f.rec[kWidthF], '\0');
+            text.resize(f.rec[FIELD_WIDTH], '\0');
             out->insert(out->end(), text.begin(), text.end());
           }
-          if (f.rec[kHasAux]) counted(f.aux);
+          if (f.rec[FIELD_HAS_AUX]) counted(f.aux);
           break;
         case FT_CHOICE: counted(f.list); break;
         case FT_TEXT: counted(f.fixed); break;
