@@ -76,9 +76,14 @@ void HeadlessDevice::wait() {
   ++waits;
   focus_at_wait.push_back(focus);
   if (next_group_ < groups_.size()) {
+    events += static_cast<long>(groups_[next_group_].size());
     deliver(groups_[next_group_++]);
     return;
   }
+  script_exhausted();
+}
+
+void HeadlessDevice::script_exhausted() {
   const std::string dump = screen_dump();
   std::fprintf(stderr, "headless: input script exhausted while the program waits for input\n%s",
                dump.c_str());
@@ -131,8 +136,13 @@ void HeadlessDevice::deliver(const std::vector<HeadlessEvent>& events) {
 HeadlessDevice& headless_start(const HeadlessConfig& cfg) {
   static std::unique_ptr<HeadlessDevice> current;
   auto next = std::make_unique<HeadlessDevice>(cfg);
-  platform_install(next.get());
+  headless_install(next.get(), cfg);
   current = std::move(next);
+  return *current;
+}
+
+void headless_install(HeadlessDevice* dev, const HeadlessConfig& cfg) {
+  platform_install(dev);
   const int rows = std::min(static_cast<int>(cfg.screen.size()), screen_height());
   std::vector<Cell> row(static_cast<std::size_t>(screen_width()));
   for (int y = 1; y <= rows; ++y) {
@@ -145,7 +155,6 @@ HeadlessDevice& headless_start(const HeadlessConfig& cfg) {
   }
   // What was on the terminal before the program started counts as presented.
   screen_clear_damage();
-  return *current;
 }
 
 }  // namespace textui

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -237,5 +238,21 @@ bool screen_any_damage() {
 }
 
 void screen_clear_damage() { scr().damaged.fill(false); }
+
+bool parse_screen_size(const char* text, int* cols, int* rows) {
+  if (text == nullptr || *text == '\0') return false;
+  char* end = nullptr;
+  const long c = std::strtol(text, &end, 10);
+  if (end == text || (*end != 'x' && *end != 'X')) return false;
+  const char* r_text = end + 1;
+  const long r = std::strtol(r_text, &end, 10);
+  if (end == r_text || *end != '\0') return false;
+  if (c < SCREEN_MIN_COLUMNS || c > SCREEN_MAX_COLUMNS || r < SCREEN_MIN_ROWS ||
+      r > SCREEN_MAX_ROWS)
+    return false;
+  *cols = static_cast<int>(c);
+  *rows = static_cast<int>(r);
+  return true;
+}
 
 }  // namespace textui

@@ -2,6 +2,7 @@
 #include <textui/platform/cp437.h>
 #include <textui/platform/headless.h>
 #include <textui/platform/screen.h>
+#include <textui/platform/video.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,11 +57,14 @@ std::vector<std::string> screen_attr_rows(int x, int y, int w, int h) {
 
 std::string screen_dump() {
   const ScreenState st = screen_state();
-  char head[160];
+  std::uint8_t shape_start = 0, shape_end = 0;
+  video_get_cursor_shape(&shape_start, &shape_end);
+  char head[192];
   std::snprintf(head, sizeof head,
-                "screen %dx%d, window %d,%d-%d,%d, attribute %02X, cursor %d,%d\n", st.screen_width,
-                st.screen_height, st.win_left, st.win_top, st.win_right, st.win_bottom,
-                static_cast<unsigned>(st.attr), st.cursor_x, st.cursor_y);
+                "screen %dx%d, window %d,%d-%d,%d, attribute %02X, cursor %d,%d, shape %02X-%02X\n",
+                st.screen_width, st.screen_height, st.win_left, st.win_top, st.win_right,
+                st.win_bottom, static_cast<unsigned>(st.attr), st.cursor_x, st.cursor_y,
+                static_cast<unsigned>(shape_start), static_cast<unsigned>(shape_end));
   std::string out = head;
   const auto text = screen_text_rows();
   const auto attrs = screen_attr_rows();

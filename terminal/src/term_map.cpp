@@ -131,22 +131,6 @@ CursorLook cursor_look(std::uint8_t start, std::uint8_t end) {
   return (s > e || e - s >= 2) ? CursorLook::block : CursorLook::underline;
 }
 
-bool parse_screen_size(const char* text, int* cols, int* rows) {
-  if (text == nullptr || *text == '\0') return false;
-  char* end = nullptr;
-  const long c = std::strtol(text, &end, 10);
-  if (end == text || (*end != 'x' && *end != 'X')) return false;
-  const char* r_text = end + 1;
-  const long r = std::strtol(r_text, &end, 10);
-  if (end == r_text || *end != '\0') return false;
-  if (c < SCREEN_MIN_COLUMNS || c > SCREEN_MAX_COLUMNS || r < SCREEN_MIN_ROWS ||
-      r > SCREEN_MAX_ROWS)
-    return false;
-  *cols = static_cast<int>(c);
-  *rows = static_cast<int>(r);
-  return true;
-}
-
 bool term_is_xterm_like(const char* term) {
   if (term == nullptr) return false;
   static const char* const kPrefixes[] = {"xterm", "screen",  "tmux",    "rxvt",      "putty",

@@ -19,9 +19,6 @@ enum class CursorLook : std::uint8_t { hidden, underline, block };
 // shape (insert mode), underline otherwise.
 CursorLook cursor_look(std::uint8_t start, std::uint8_t end);
 
-// parse_screen_size: "80x25" into columns and rows within the screen limits; false when the
-// text is no such size.
-bool parse_screen_size(const char* text, int* cols, int* rows);
 // term_is_xterm_like: xterm*, screen*, tmux*, rxvt*, putty* and their kin: they report the
 // mouse, take DECSCUSR and the Alt and paste modes whatever terminfo says.
 bool term_is_xterm_like(const char* term);

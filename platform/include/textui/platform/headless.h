@@ -2,6 +2,18 @@
 // group each time the program blocks), and a record of what the program did. A program that
 // waits after the script has run out gets a message with the screen dump on stderr and ends
 // with HEADLESS_EXIT_SCRIPT_DONE, so a test never hangs.
+//
+// Any program that calls terminal_start runs headless, unchanged, from its environment:
+//   TEXTUI_HEADLESS=FILE    the script of input events (format: headless_script.h)
+//   TEXTUI_SCREEN=WxH       the screen size, default 80x25
+//   TEXTUI_DUMP=every       the screen is written at each wait too, not only at the end
+//   TEXTUI_DUMP_FILE=FILE   where screens are written, default standard output
+// Each screen written is a line "--- WHEN, N waits, M events" (WHEN: "wait K", "exit" or
+// "script ran out") followed by screen_dump's picture. A faulty script or setting is reported
+// on stderr (the script's line number first) and terminal_start returns false, so the program
+// does not start. A program that waits after the script has run out gets its screen written
+// and ends with HEADLESS_EXIT_SCRIPT_DONE; one that ends by itself gets its screen written at
+// exit, and its own exit status.
 #pragma once
 
 #include <cstdint>
@@ -85,6 +97,7 @@ class HeadlessDevice : public Device {
   std::vector<HeadlessFocus> focus_at_wait;        // the hint at each blocking wait
   int frames = 0;                                  // presents
   int waits = 0;                                   // blocking waits
+  long events = 0;                                 // script events delivered
 
   int width() const override;
   int height() const override;
@@ -104,6 +117,10 @@ class HeadlessDevice : public Device {
   std::int64_t now_seconds() override;
   std::uint64_t now_ms() override;
 
+ protected:
+  // script_exhausted: the program waits and no group is left; never returns.
+  [[noreturn]] virtual void script_exhausted();
+
  private:
   void deliver(const std::vector<HeadlessEvent>& events);
   HeadlessConfig cfg_;
@@ -120,6 +137,22 @@ class HeadlessDevice : public Device {
 // headless_start: installs a new headless device (kept until the next call) with the initial
 // screen of cfg and returns it.
 HeadlessDevice& headless_start(const HeadlessConfig& cfg = {});
+// headless_install: installs dev (the caller keeps it) and puts cfg's initial screen on it.
+void headless_install(HeadlessDevice* dev, const HeadlessConfig& cfg);
+
+// Headless runs from the environment (see the top of this header).
+enum class HeadlessEnvStart : std::uint8_t { not_asked, started, refused };
+inline constexpr const char* HEADLESS_ENV_SCRIPT = "TEXTUI_HEADLESS";
+inline constexpr const char* HEADLESS_ENV_SCREEN = "TEXTUI_SCREEN";
+inline constexpr const char* HEADLESS_ENV_DUMP = "TEXTUI_DUMP";
+inline constexpr const char* HEADLESS_ENV_DUMP_FILE = "TEXTUI_DUMP_FILE";
+// headless_env_start: not_asked when TEXTUI_HEADLESS is unset or empty; else installs the
+// headless device the environment describes (started), or says on stderr why not (refused).
+HeadlessEnvStart headless_env_start();
+// headless_env_running: a run from the environment is on.
+bool headless_env_running();
+// headless_env_stop: writes the screen as at exit and ends the run (also called at exit).
+void headless_env_stop();
 
 // Pictures of the screen for comparisons and failure messages (absolute, 1-based rectangle;
 // width 0 means to the right edge, height 0 to the bottom).
@@ -127,7 +160,8 @@ HeadlessDevice& headless_start(const HeadlessConfig& cfg = {});
 std::vector<std::string> screen_text_rows(int x = 1, int y = 1, int w = 0, int h = 0);
 // screen_attr_rows: the attributes, two hex digits per cell.
 std::vector<std::string> screen_attr_rows(int x = 1, int y = 1, int w = 0, int h = 0);
-// screen_dump: both pictures with row numbers, for messages.
+// screen_dump: a head line (screen size, window, attribute, cursor and its shape) and both
+// pictures with row numbers; the form headless runs write and the picture tool reads.
 std::string screen_dump();
 
 }  // namespace textui

@@ -22,6 +22,10 @@ inline constexpr int SCREEN_MIN_COLUMNS = 1;
 inline constexpr int SCREEN_MIN_ROWS = 1;
 inline constexpr std::uint8_t SCREEN_DEFAULT_ATTR = 0x07;
 
+// parse_screen_size: "80x25" into columns and rows within the screen limits; false when the
+// text is no such size.
+bool parse_screen_size(const char* text, int* cols, int* rows);
+
 // The console state a widget snapshots before it draws and restores afterwards.
 struct ScreenState {
   std::int16_t win_left;    // active window, absolute, 1-based, inclusive

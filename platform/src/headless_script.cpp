@@ -1,0 +1,290 @@
+// The headless script parser: pure, so it is unit-tested and fuzzed; scripts are outside input.
+#include <textui/platform/cp437.h>
+#include <textui/platform/headless_script.h>
+#include <textui/platform/keys.h>
+#include <textui/platform/mouse_driver.h>
+
+#include <cctype>
+#include <cstdio>
+
+namespace textui {
+
+namespace {
+
+constexpr std::size_t kShownTokenMax = 40;  // a faulty token is quoted up to this length
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string shown(std::string_view token) {
+  std::string s(token.substr(0, kShownTokenMax));
+  if (token.size() > kShownTokenMax) s += "...";
+  return s;
+}
+
+// One UTF-8 character at text[*i], advancing *i; false for a malformed sequence.
+bool next_utf8(std::string_view text, std::size_t* i, char32_t* cp) {
+  const auto b0 = static_cast<unsigned char>(text[*i]);
+  int len = 0;
+  char32_t v = 0;
+  if (b0 < 0x80) {
+    len = 1;
+    v = b0;
+  } else if ((b0 & 0xE0) == 0xC0) {
+    len = 2;
+    v = b0 & 0x1F;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3;
+    v = b0 & 0x0F;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4;
+    v = b0 & 0x07;
+  } else {
+    return false;
+  }
+  if (*i + static_cast<std::size_t>(len) > text.size()) return false;
+  for (int k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(text[*i + static_cast<std::size_t>(k)]);
+    if ((b & 0xC0) != 0x80) return false;
+    v = (v << 6) | (b & 0x3F);
+  }
+  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (v < kMin[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
+  *i += static_cast<std::size_t>(len);
+  *cp = v;
+  return true;
+}
+
+// UTF-8 text as code page 437 bytes; false (with the reason) when a character has no byte.
+bool to_cp437(std::string_view text, std::string* out, std::string* why) {
+  out->clear();
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char32_t cp = 0;
+    if (!next_utf8(text, &i, &cp)) {
+      *why = "malformed UTF-8";
+      return false;
+    }
+    std::uint8_t b = 0;
+    if (!cp437_from_unicode(cp, &b)) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "U+%04X is no character of code page 437",
+                    static_cast<unsigned>(cp));
+      *why = buf;
+      return false;
+    }
+    *out += static_cast<char>(b);
+  }
+  return true;
+}
+
+// A start-screen row: optional blanks and row number, then text between the first and the
+// last bar. False when the line is no row.
+bool screen_row(std::string_view line, std::string_view* text) {
+  std::size_t i = 0;
+  while (i < line.size() && blank(line[i])) ++i;
+  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+  while (i < line.size() && blank(line[i])) ++i;
+  if (i >= line.size() || line[i] != '|') return false;
+  std::size_t end = line.size();
+  while (end > i && blank(line[end - 1])) --end;
+  if (end - i < 2 || line[end - 1] != '|') return false;
+  *text = line.substr(i + 1, end - i - 2);
+  return true;
+}
+
+bool parse_number(std::string_view s, int* out) {
+  if (s.empty() || s.size() > 4) return false;
+  int v = 0;
+  for (char c : s) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    v = v * 10 + (c - '0');
+  }
+  *out = v;
+  return true;
+}
+
+bool same_word(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+  }
+  return true;
+}
+
+struct Parser {
+  int width, height;
+  HeadlessScript* out;
+  std::string error;
+
+  bool fail(std::string message) {
+    error = std::move(message);
+    return false;
+  }
+
+  // The tokens of an event line: words, and quoted texts (kept with their quotes).
+  bool tokens(std::string_view line, std::vector<std::string>* toks) {
+    std::size_t i = 0;
+    while (true) {
+      while (i < line.size() && blank(line[i])) ++i;
+      if (i >= line.size() || line[i] == '#') return true;
+      std::string tok;
+      if (line[i] == '"') {
+        tok += '"';
+        ++i;
+        bool closed = false;
+        while (i < line.size()) {
+          const char c = line[i++];
+          if (c == '"') {
+            closed = true;
+            break;
+          }
+          if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+            tok += line[i++];
+            continue;
+          }
+          tok += c;
+        }
+        if (!closed) return fail("text without its closing quote");
+        if (i < line.size() && !blank(line[i]) && line[i] != '#')
+          return fail("a blank must follow the closing quote");
+        tok += '"';
+      } else {
+        while (i < line.size() && !blank(line[i])) tok += line[i++];
+      }
+      toks->push_back(std::move(tok));
+    }
+  }
+
+  bool click(const std::vector<std::string>& toks, std::size_t* k, std::vector<HeadlessEvent>* g) {
+    if (*k + 2 >= toks.size()) return fail("click needs a button and a cell: click left 12,3");
+    const std::string& b = toks[*k + 1];
+    int button = 0;
+    if (same_word(b, "left")) {
+      button = MOUSE_BUTTON_LEFT;
+    } else if (same_word(b, "right")) {
+      button = MOUSE_BUTTON_RIGHT;
+    } else {
+      return fail("click button \"" + shown(b) + "\" is neither left nor right");
+    }
+    const std::string_view cell = toks[*k + 2];
+    const std::size_t comma = cell.find(',');
+    int col = 0, row = 0;
+    if (comma == std::string_view::npos || !parse_number(cell.substr(0, comma), &col) ||
+        !parse_number(cell.substr(comma + 1), &row))
+      return fail("click cell \"" + shown(cell) + "\" is not COLUMN,ROW such as 12,3");
+    if (col < 1 || col > width || row < 1 || row > height) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "click cell %d,%d is outside the screen of %d x %d", col,
+                    row, width, height);
+      return fail(buf);
+    }
+    g->push_back(hclick(button, col - 1, row - 1));
+    *k += 2;
+    return true;
+  }
+
+  bool screen_line(const std::vector<std::string>& toks) {
+    if (out->has_screen) return fail("a second start screen");
+    if (toks.size() != 2) return fail("screen needs one attribute in hex: screen 1E");
+    const std::string& a = toks[1];
+    unsigned v = 0;
+    if (a.empty() || a.size() > 2) return fail("screen attribute \"" + shown(a) + "\" is no hex byte");
+    for (char c : a) {
+      const auto u = static_cast<unsigned char>(c);
+      if (!std::isxdigit(u)) return fail("screen attribute \"" + shown(a) + "\" is no hex byte");
+      v = v * 16 + static_cast<unsigned>(std::isdigit(u) ? u - '0' : std::tolower(u) - 'a' + 10);
+    }
+    out->has_screen = true;
+    out->screen_attr = static_cast<std::uint8_t>(v);
+    return true;
+  }
+
+  bool row(std::string_view text) {
+    if (static_cast<int>(out->screen.size()) >= height) {
+      char buf[80];
+      std::snprintf(buf, sizeof buf, "more start rows than the screen's %d", height);
+      return fail(buf);
+    }
+    std::string bytes, why;
+    if (!to_cp437(text, &bytes, &why)) return fail("start row: " + why);
+    if (static_cast<int>(bytes.size()) > width) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "start row of %zu characters is wider than the screen's %d",
+                    bytes.size(), width);
+      return fail(buf);
+    }
+    out->screen.push_back(std::move(bytes));
+    return true;
+  }
+
+  bool events(std::string_view line) {
+    std::vector<std::string> toks;
+    if (!tokens(line, &toks)) return false;
+    if (toks.empty()) return true;
+    if (toks[0] == "screen") return screen_line(toks);
+    std::vector<HeadlessEvent> group;
+    bool pending = false;
+    for (std::size_t k = 0; k < toks.size(); ++k) {
+      const std::string& t = toks[k];
+      if (t.size() >= 2 && t.front() == '"') {
+        std::string bytes, why;
+        if (!to_cp437(std::string_view(t).substr(1, t.size() - 2), &bytes, &why))
+          return fail("text: " + why);
+        for (char c : bytes) group.push_back(hkey(key_for_char(static_cast<std::uint8_t>(c))));
+        pending = true;
+      } else if (t == "wait") {
+        out->groups.push_back(std::move(group));
+        group.clear();
+        pending = false;
+      } else if (t == "click") {
+        if (!click(toks, &k, &group)) return false;
+        pending = true;
+      } else if (t == "screen") {
+        return fail("screen belongs on a line of its own");
+      } else {
+        KeyCode key = 0;
+        if (!key_by_name(t, &key)) return fail("unknown key name \"" + shown(t) + "\"");
+        group.push_back(hkey(key));
+        pending = true;
+      }
+    }
+    if (pending) out->groups.push_back(std::move(group));
+    return true;
+  }
+};
+
+}  // namespace
+
+bool headless_script_parse(std::string_view text, int width, int height, HeadlessScript* out,
+                           HeadlessScriptError* err) {
+  *out = HeadlessScript{};
+  Parser p{width, height, out, {}};
+  bool in_rows = false;  // right after the screen line or a row
+  int line_no = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t nl = text.find('\n', pos);
+    if (nl == std::string_view::npos) nl = text.size();
+    std::string_view line = text.substr(pos, nl - pos);
+    pos = nl + 1;
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view row_text;
+    bool ok = true;
+    if (screen_row(line, &row_text)) {
+      ok = in_rows ? p.row(row_text) : p.fail("a start row without a screen line before it");
+    } else {
+      const bool had_screen = out->has_screen;
+      ok = p.events(line);
+      in_rows = !had_screen && out->has_screen;
+    }
+    if (!ok) {
+      if (err != nullptr) *err = HeadlessScriptError{line_no, p.error};
+      *out = HeadlessScript{};
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace textui
