@@ -42,7 +42,7 @@ TEST(HeadlessScript, EachLineIsOneGroupAndWaitSplitsIt) {
 
 TEST(HeadlessScript, TextIsTypedKeyByKey) {
   EXPECT_EQ(parse_groups("\"aB 1\" Enter\n"), (Groups{{"'a'", "'B'", "Space", "'1'", "Enter"}}));
-  EXPECT_EQ(parse_groups(R"("say \"hi\" \\ # not a comment")" "\n")[0].size(), 24u);
+  EXPECT_EQ(parse_groups(R"("say \"hi\" \\ # not a comment")" "\n")[0].size(), 26u);
   EXPECT_EQ(parse_groups("\"\" x\n"), (Groups{{"'x'"}})) << "empty text types nothing";
   // Code page 437 characters given in UTF-8 are typed as their byte.
   HeadlessScript s;
