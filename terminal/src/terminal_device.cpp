@@ -1,5 +1,7 @@
 // The terminal device: ncursesw draws the cell buffer (only changed cells go out), textui's
 // own decoder turns the bytes read from the terminal into PC key codes and mouse releases.
+#include "terminal_device.h"
+
 #include <fcntl.h>
 #include <langinfo.h>
 #include <linux/kd.h>
@@ -7,29 +9,22 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
-#include <sys/socket.h>
 #include <termios.h>
 #include <textui/platform/cp437.h>
-#include <textui/platform/device.h>
 #include <textui/platform/keyboard.h>
 #include <textui/platform/mouse_driver.h>
 #include <textui/platform/screen.h>
 #include <textui/platform/video.h>
-#include <textui/terminal/decoder.h>
-#include <textui/terminal/terminal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
+#include <iterator>
 
 #include "gpm_mouse.h"
-#include "term_map.h"
+#include "terminal_signals.h"
 
 // ncurses last: its macros and global names stay out of everything above.
 #define NCURSES_NOMACROS 1
@@ -45,151 +40,10 @@ constexpr const char* ENV_SCREEN = "TEXTUI_SCREEN";        // "80x25": fixed scr
 constexpr const char* ENV_CTRL_Z = "TEXTUI_CTRL_Z";        // "key": Ctrl-Z is a key (0x2C1A)
 constexpr const char* ENV_WHEEL = "TEXTUI_WHEEL";          // "0": wheel notches are no keys
 
-constexpr const char* MOUSE_ON = "\x1b[?1000h\x1b[?1006h";
-constexpr const char* MOUSE_OFF = "\x1b[?1006l\x1b[?1000l";
 constexpr const char* XTERM_MODES_ON = "\x1b[?1036s\x1b[?1036h\x1b[?2004h";
 constexpr const char* XTERM_MODES_OFF = "\x1b[?2004l\x1b[?1036r";
 constexpr KeyCode KC_CTRL_L = 0x260C;
 constexpr long PIT_HZ = 1193180;  // the PC timer clock that KIOCSOUND divides
-
-// Pipe messages from the signal handlers.
-constexpr char MSG_RESIZE = 'W';
-constexpr char MSG_CONTINUED = 'C';
-
-// What the signal handlers need: prepared strings and descriptors only.
-struct SignalShared {
-  int out_fd = -1;
-  int pipe_w = -1;
-  termios orig{};
-  termios raw{};
-  char restore[512] = {};
-  std::size_t restore_len = 0;
-  char reenter[512] = {};
-  std::size_t reenter_len = 0;
-  volatile sig_atomic_t active = 0;
-  volatile sig_atomic_t mouse_on = 0;
-  volatile sig_atomic_t gpm_fd = -1;  // the gpm connection, -1 none
-  volatile sig_atomic_t tone_on = 0;  // a console tone is sounding (KIOCSOUND)
-};
-SignalShared g;
-
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT,
-                                 SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
-constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-struct sigaction g_old_fatal[std::size(kFatalSignals)];
-struct sigaction g_old_other[std::size(kOtherSignals)];
-
-void write_all(int fd, const char* s, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, s, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    s += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
-
-void write_str(const char* s) {
-  if (g.out_fd >= 0) write_all(g.out_fd, s, std::strlen(s));
-}
-
-void restore_async() {
-  // A signal in the middle of a beep must not leave the console's speaker on.
-  if (g.tone_on) ::ioctl(g.out_fd, KIOCSOUND, 0);
-  g.tone_on = 0;
-  write_all(g.out_fd, g.restore, g.restore_len);
-  tcsetattr(g.out_fd, TCSADRAIN, &g.orig);
-}
-
-void on_fatal(int sig) {
-  const int saved = errno;
-  if (g.active) {
-    g.active = 0;
-    restore_async();
-  }
-  // SA_RESETHAND put the default action back: the process now dies by the signal.
-  raise(sig);
-  errno = saved;
-}
-
-void on_tstp(int) {
-  const int saved = errno;
-  if (g.active) restore_async();
-  // gpm would keep the console's mouse for a stopped program: it drops a connection that
-  // is shut down (closing it here is not safe); the device connects again on resume.
-  if (g.gpm_fd >= 0) ::shutdown(g.gpm_fd, SHUT_RDWR);
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  struct sigaction mine {};
-  sigaction(SIGTSTP, &dfl, &mine);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(SIGTSTP);  // stopped here until SIGCONT
-  sigaction(SIGTSTP, &mine, nullptr);
-  if (g.active) {
-    tcsetattr(g.out_fd, TCSADRAIN, &g.raw);
-    write_all(g.out_fd, g.reenter, g.reenter_len);
-    if (g.mouse_on) write_all(g.out_fd, MOUSE_ON, std::strlen(MOUSE_ON));
-    const char m = MSG_CONTINUED;
-    [[maybe_unused]] const ssize_t w = ::write(g.pipe_w, &m, 1);
-  }
-  errno = saved;
-}
-
-void on_cont(int) {
-  const int saved = errno;
-  if (g.active) {
-    tcsetattr(g.out_fd, TCSADRAIN, &g.raw);
-    const char m = MSG_CONTINUED;
-    [[maybe_unused]] const ssize_t w = ::write(g.pipe_w, &m, 1);
-  }
-  errno = saved;
-}
-
-void on_winch(int) {
-  const int saved = errno;
-  const char m = MSG_RESIZE;
-  [[maybe_unused]] const ssize_t w = ::write(g.pipe_w, &m, 1);
-  errno = saved;
-}
-
-bool ignored(int sig, struct sigaction* old) {
-  sigaction(sig, nullptr, old);
-  return old->sa_handler == SIG_IGN;
-}
-
-// A signal the program was started with ignored (nohup, no job control) stays ignored.
-void install_signals() {
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
-    if (ignored(kFatalSignals[i], &g_old_fatal[i])) continue;
-    struct sigaction sa {};
-    sa.sa_handler = on_fatal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;
-    sigaction(kFatalSignals[i], &sa, nullptr);
-  }
-  void (*const handlers[])(int) = {on_tstp, on_cont, on_winch};
-  for (std::size_t i = 0; i < std::size(kOtherSignals); ++i) {
-    if (ignored(kOtherSignals[i], &g_old_other[i])) continue;
-    struct sigaction sa {};
-    sa.sa_handler = handlers[i];
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(kOtherSignals[i], &sa, nullptr);
-  }
-}
-
-void remove_signals() {
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
-    sigaction(kFatalSignals[i], &g_old_fatal[i], nullptr);
-  for (std::size_t i = 0; i < std::size(kOtherSignals); ++i)
-    sigaction(kOtherSignals[i], &g_old_other[i], nullptr);
-}
 
 // A terminfo string, or "" where the terminal has none.
 std::string cap(const char* name) {
@@ -199,70 +53,32 @@ std::string cap(const char* name) {
 }
 
 void copy_into(char* dst, std::size_t cap_size, std::size_t* len, const std::string& s) {
-  *len = std::min(s.size(), cap_size);
-  std::memcpy(dst, s.data(), *len);
+  textui::copy_into(dst, cap_size, len, s.data(), s.size());
 }
 
-class TerminalDevice : public Device {
- public:
-  bool open(int in_fd, int out_fd);
-  void close();
+short pair_for(ColorPairs* cp, std::uint8_t attr, attr_t* a) {
+  int fg = attr & 0x0F;
+  const int bg = (attr >> 4) & 0x07;
+  if ((attr & 0x80) != 0) *a |= A_BLINK;
+  if (!cp->colors) {
+    if (bg > (fg & 7)) *a |= A_REVERSE;
+    if ((fg & 8) != 0) *a |= A_BOLD;
+    return 0;
+  }
+  if (cp->ncolors < 16) {
+    if ((fg & 8) != 0) *a |= A_BOLD;
+    fg &= 7;
+  }
+  short& p = cp->pairs[fg * 8 + bg];
+  if (p < 0) {
+    if (cp->next >= COLOR_PAIRS) return 0;
+    ::init_pair(cp->next, static_cast<short>(pc_to_ansi(fg)), static_cast<short>(pc_to_ansi(bg)));
+    p = cp->next++;
+  }
+  return p;
+}
 
-  int width() const override { return width_; }
-  int height() const override { return height_; }
-  bool has_mouse() const override { return mouse_; }
-  void present() override;
-  void poll() override;
-  void wait() override;
-  void cursor_shape_changed(std::uint8_t start, std::uint8_t end) override;
-  void mouse_reporting_changed(bool enabled) override;
-  void tone(unsigned hz) override;
-  void silence() override;
-
- private:
-  bool start_curses();
-  void flush_out(const std::string& extra = {});
-  void read_input();
-  void handle_messages();
-  void deliver();
-  void put_cell(int row, int col, Cell cell);
-  short pair_for(std::uint8_t attr, attr_t* a);
-  void resize();
-  void set_gpm(bool on);
-  void read_mouse();
-  [[noreturn]] void terminal_gone();
-
-  int in_fd_ = -1, out_fd_ = -1, pipe_r_ = -1;
-  FILE* ofp_ = nullptr;  // ncurses writes a frame into this memory file
-  int frame_fd_ = -1;
-  std::vector<char> frame_;
-  FILE* ifp_ = nullptr;
-  SCREEN* scr_ = nullptr;
-  std::string term_;
-  int width_ = 80, height_ = 25;
-  bool mouse_ = false, xterm_ = false, linux_ = false, utf8_ = true;
-  bool gpm_ = false, gpm_wanted_ = false;  // the mouse is gpm's; reporting is on
-  int gpm_vc_ = 0;
-  bool alt_screen_ = true, ctrl_z_key_ = false, wheel_ = true;
-  bool colors_ = false;
-  int ncolors_ = 0;
-  short pairs_[16 * 8];
-  short next_pair_ = 1;
-  bool need_full_ = true;
-  bool gone_ = false;
-  CursorLook look_ = CursorLook::underline;
-  CursorLook shown_look_ = CursorLook::hidden;  // the terminal's own shape: set at the start
-  int curs_state_ = -1;
-  std::string look_seq_[3];  // hidden (unused), underline, block
-  std::string modes_off_;    // what ncurses does not restore itself
-  unsigned tone_hz_ = 0;
-  std::uint64_t tone_start_ = 0;
-  bool tone_ioctl_ = false;
-  TermDecoder dec_{};
-  std::vector<TermEvent> events_;
-};
-
-TerminalDevice* g_dev = nullptr;
+}  // namespace
 
 // ncurses sends a frame in many small writes (a line each); it writes into a memory file
 // instead, and each frame goes to the terminal in one write.
@@ -338,8 +154,8 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   int p[2];
   if (::pipe2(p, O_NONBLOCK | O_CLOEXEC) != 0) return false;
   pipe_r_ = p[0];
-  g.pipe_w = p[1];
-  g.out_fd = out_fd;
+  g_sig.pipe_w = p[1];
+  g_sig.out_fd = out_fd;
   frame_fd_ = ::memfd_create("textui-frame", MFD_CLOEXEC);
   ofp_ = frame_fd_ >= 0 ? ::fdopen(frame_fd_, "w") : nullptr;
   ifp_ = ::fdopen(::fcntl(in_fd, F_DUPFD_CLOEXEC, 0), "r");
@@ -383,7 +199,7 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
   tcsetattr(out_fd, TCSADRAIN, &t);
-  g.raw = t;
+  g_sig.raw = t;
   ::def_prog_mode();
 
   width_ = std::clamp(COLS, SCREEN_MIN_COLUMNS, SCREEN_MAX_COLUMNS);
@@ -394,13 +210,13 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
                    size);
   }
 
-  std::fill(std::begin(pairs_), std::end(pairs_), static_cast<short>(-1));
+  std::fill(std::begin(colors_.pairs), std::end(colors_.pairs), static_cast<short>(-1));
   if (::has_colors()) {
     ::start_color();
-    colors_ = true;
-    ncolors_ = COLORS;
+    colors_.colors = true;
+    colors_.ncolors = COLORS;
     // Pair 0 stands for light grey on black, the blank screen.
-    if (::assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK) pairs_[7 * 8 + 0] = 0;
+    if (::assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK) colors_.pairs[7 * 8 + 0] = 0;
   }
 
   const bool decscusr = xterm_ || !cap("Ss").empty();
@@ -447,8 +263,8 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
     if (!cup.empty()) off += ::tiparm(cup.c_str(), LINES - 1, 0);
     off += "\r\n";
   }
-  copy_into(g.restore, sizeof g.restore, &g.restore_len, off);
-  copy_into(g.reenter, sizeof g.reenter, &g.reenter_len, (alt_screen_ ? smcup : "") + on);
+  copy_into(g_sig.restore, sizeof g_sig.restore, &g_sig.restore_len, off);
+  copy_into(g_sig.reenter, sizeof g_sig.reenter, &g_sig.reenter_len, (alt_screen_ ? smcup : "") + on);
   write_str(on.c_str());
   need_full_ = true;
   return true;
@@ -462,44 +278,22 @@ void TerminalDevice::close() {
     ::endwin();
     flush_out();
     if (!gone_ && !alt_screen_) write_str("\r\n");
-    tcsetattr(out_fd_, TCSADRAIN, &g.orig);
+    tcsetattr(out_fd_, TCSADRAIN, &g_sig.orig);
     ::delscreen(scr_);
     scr_ = nullptr;
   }
   remove_signals();
   if (ofp_ != nullptr) std::fclose(ofp_);
   if (ifp_ != nullptr) std::fclose(ifp_);
-  for (int fd : {in_fd_, out_fd_, pipe_r_, g.pipe_w}) {
+  for (int fd : {in_fd_, out_fd_, pipe_r_, g_sig.pipe_w}) {
     if (fd >= 0) ::close(fd);
   }
-  g.out_fd = g.pipe_w = -1;
-}
-
-short TerminalDevice::pair_for(std::uint8_t attr, attr_t* a) {
-  int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x07;
-  if ((attr & 0x80) != 0) *a |= A_BLINK;
-  if (!colors_) {
-    if (bg > (fg & 7)) *a |= A_REVERSE;
-    if ((fg & 8) != 0) *a |= A_BOLD;
-    return 0;
-  }
-  if (ncolors_ < 16) {
-    if ((fg & 8) != 0) *a |= A_BOLD;
-    fg &= 7;
-  }
-  short& p = pairs_[fg * 8 + bg];
-  if (p < 0) {
-    if (next_pair_ >= COLOR_PAIRS) return 0;
-    ::init_pair(next_pair_, static_cast<short>(pc_to_ansi(fg)), static_cast<short>(pc_to_ansi(bg)));
-    p = next_pair_++;
-  }
-  return p;
+  g_sig.out_fd = g_sig.pipe_w = -1;
 }
 
 void TerminalDevice::put_cell(int row, int col, Cell cell) {
   attr_t a = A_NORMAL;
-  const short pair = pair_for(cell.attr, &a);
+  const short pair = pair_for(&colors_, cell.attr, &a);
   if (utf8_) {
     wchar_t wc[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
     cchar_t cc{};
@@ -551,18 +345,18 @@ void TerminalDevice::cursor_shape_changed(std::uint8_t start, std::uint8_t end) 
 
 void TerminalDevice::set_gpm(bool on) {
   gpm_wanted_ = on;
-  g.gpm_fd = -1;
+  g_sig.gpm_fd = -1;
   if (on)
     gpm_mouse_open(gpm_vc_);
   else
     gpm_mouse_close();
-  g.gpm_fd = gpm_mouse_fd();
+  g_sig.gpm_fd = gpm_mouse_fd();
 }
 
 void TerminalDevice::read_mouse() {
-  if (g.gpm_fd < 0) return;
+  if (g_sig.gpm_fd < 0) return;
   gpm_mouse_read(&events_);
-  g.gpm_fd = gpm_mouse_fd();
+  g_sig.gpm_fd = gpm_mouse_fd();
 }
 
 void TerminalDevice::mouse_reporting_changed(bool enabled) {
@@ -571,8 +365,8 @@ void TerminalDevice::mouse_reporting_changed(bool enabled) {
     set_gpm(enabled);
     return;
   }
-  if (!mouse_ || enabled == static_cast<bool>(g.mouse_on)) return;
-  g.mouse_on = enabled ? 1 : 0;
+  if (!mouse_ || enabled == static_cast<bool>(g_sig.mouse_on)) return;
+  g_sig.mouse_on = enabled ? 1 : 0;
   write_str(enabled ? MOUSE_ON : MOUSE_OFF);
 }
 
@@ -581,7 +375,7 @@ void TerminalDevice::tone(unsigned hz) {
   tone_hz_ = hz;
   tone_start_ = now_ms();
   tone_ioctl_ = linux_ && ::ioctl(out_fd_, KIOCSOUND, PIT_HZ / static_cast<long>(hz)) == 0;
-  g.tone_on = tone_ioctl_;
+  g_sig.tone_on = tone_ioctl_;
   if (!linux_) write_str("\a");
 }
 
@@ -599,7 +393,7 @@ void TerminalDevice::silence() {
   }
   tone_hz_ = 0;
   tone_ioctl_ = false;
-  g.tone_on = 0;
+  g_sig.tone_on = 0;
 }
 
 void TerminalDevice::terminal_gone() {
@@ -671,7 +465,7 @@ void TerminalDevice::deliver() {
         if (e.key == KC_CTRL_Z && !ctrl_z_key_) {
           // Without job control (SIGTSTP ignored) nobody could resume us: Ctrl-Z does nothing.
           struct sigaction now {};
-          if (!ignored(SIGTSTP, &now)) ::raise(SIGTSTP);
+          if (!signal_ignored(SIGTSTP, &now)) ::raise(SIGTSTP);
         } else if (e.key == KC_CTRL_L) {
           need_full_ = true;
         } else {
@@ -709,62 +503,14 @@ void TerminalDevice::wait() {
     const std::uint64_t now = now_ms();
     timeout = at > now ? static_cast<int>(std::min<std::uint64_t>(at - now, 60'000)) : 0;
   }
-  pollfd fds[3] = {{in_fd_, POLLIN, 0}, {pipe_r_, POLLIN, 0}, {g.gpm_fd, POLLIN, 0}};
-  const int r = ::poll(fds, g.gpm_fd >= 0 ? 3 : 2, timeout);
+  pollfd fds[3] = {{in_fd_, POLLIN, 0}, {pipe_r_, POLLIN, 0}, {g_sig.gpm_fd, POLLIN, 0}};
+  const int r = ::poll(fds, g_sig.gpm_fd >= 0 ? 3 : 2, timeout);
   if (r < 0 && errno != EINTR) terminal_gone();
   if (r > 0 && (fds[0].revents & (POLLERR | POLLNVAL)) != 0) terminal_gone();
   // POLLHUP with nothing left to read shows as end of input in read_input.
   read_input();
   read_mouse();
   deliver();
-}
-
-}  // namespace
-
-bool terminal_start() {
-  if (g_dev != nullptr) return true;
-  std::setlocale(LC_ALL, "");
-  const int in_fd = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  const int out_fd = in_fd >= 0 ? ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
-  if (in_fd < 0 || out_fd < 0 || tcgetattr(out_fd, &g.orig) != 0) {
-    std::fprintf(stderr, "textui: this program needs a terminal (/dev/tty: %s)\n",
-                 std::strerror(errno));
-    if (in_fd >= 0) ::close(in_fd);
-    if (out_fd >= 0) ::close(out_fd);
-    return false;
-  }
-  auto* dev = new TerminalDevice;
-  if (!dev->open(in_fd, out_fd)) {
-    dev->close();
-    delete dev;
-    return false;
-  }
-  g_dev = dev;
-  platform_install(dev);
-  std::uint8_t start = 0, end = 0;
-  video_get_cursor_shape(&start, &end);
-  dev->cursor_shape_changed(start, end);
-  g.mouse_on = 0;
-  dev->mouse_reporting_changed(mdrv_enabled());
-  g.active = 1;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    std::atexit([] { terminal_stop(); });
-  }
-  platform_present();
-  return true;
-}
-
-void terminal_stop() {
-  if (g_dev == nullptr) return;
-  platform_present();
-  g.active = 0;
-  TerminalDevice* dev = g_dev;
-  g_dev = nullptr;
-  dev->close();
-  platform_install(nullptr);
-  delete dev;
 }
 
 }  // namespace textui
