@@ -40,10 +40,25 @@ int end_of_text(const Field& f) {
 
 void show_mode_cursor() { set_cursor_shape(g_insert_mode == 1 ? CURSOR_INSERT : CURSOR_NORMAL); }
 
-void type_char(Field& f, char c) {
-  if (f.p >= f.max) return;
+// The caller's filter sees the line as it would be with c and may change c.
+bool filtered(const Field& f, const EditLineOptions& opt, char* c) {
+  if (opt.filter == nullptr) return true;
+  char candidate[EDIT_MAX_LENGTH];
+  std::memcpy(candidate, f.line, static_cast<std::size_t>(f.max));
   if (g_insert_mode == 1) {
-    if (f.line[f.max - 1] != ' ') return;
+    std::memmove(candidate + f.p + 1, candidate + f.p, static_cast<std::size_t>(f.max - 1 - f.p));
+  }
+  candidate[f.p] = *c;
+  if (!opt.filter(candidate, f.max, f.p, opt.filter_data)) return false;
+  *c = candidate[f.p];
+  return true;
+}
+
+void type_char(Field& f, const EditLineOptions& opt, char c) {
+  if (f.p >= f.max) return;
+  if (g_insert_mode == 1 && f.line[f.max - 1] != ' ') return;
+  if (!filtered(f, opt, &c)) return;
+  if (g_insert_mode == 1) {
     std::memmove(f.line + f.p + 1, f.line + f.p, static_cast<std::size_t>(f.max - 1 - f.p));
   }
   screen_putch(static_cast<std::uint8_t>(c));
@@ -109,11 +124,26 @@ char* finish(EditBuffer* buf, const Field& f, bool accepted) {
   return buf->text;
 }
 
+// A named key is matched as the editor reads keys: by its character byte, or by its scan byte
+// when it has none.
+bool named(const EditLineOptions& opt, KeyCode k) {
+  for (int i = 0; i < opt.end_key_count; ++i) {
+    const KeyCode e = opt.end_keys[i];
+    const bool same = key_char(k) != 0 ? key_char(e) == key_char(k)
+                                        : key_char(e) == 0 && key_scan(e) == key_scan(k);
+    if (same) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void line_editor_reset_state() { g_insert_mode = 0; }
 
-char* edit_line(EditBuffer* buf) {
+char* edit_line(EditBuffer* buf) { return edit_line_until(buf, nullptr, nullptr); }
+
+char* edit_line_until(EditBuffer* buf, const EditLineOptions* options, EditLineEnd* end) {
+  const EditLineOptions opt = options != nullptr ? *options : EditLineOptions{};
   Field f{};
   f.x = screen_wherex();
   f.y = screen_wherey();
@@ -123,7 +153,7 @@ char* edit_line(EditBuffer* buf) {
   std::memset(f.line + given, ' ', static_cast<std::size_t>(f.max) - given);
   show_mode_cursor();
   screen_write(f.line, static_cast<std::size_t>(f.max));
-  f.p = 0;
+  f.p = opt.start_pos < 0 ? 0 : opt.start_pos > f.max ? f.max : opt.start_pos;
   place_cursor(f);
 
   // Pasted text arrives as characters only while the editor waits for them.
@@ -131,7 +161,10 @@ char* edit_line(EditBuffer* buf) {
   for (;;) {
     const KeyCode k = get_event(1);
     const std::uint8_t ch = key_char(k);
-    if (ch == 0) {
+    if (end != nullptr) *end = EditLineEnd{k, f.p};
+    if (named(opt, k)) {
+      return finish(buf, f, true);
+    } else if (ch == 0) {
       scan_key(f, key_scan(k));
     } else if (ch == CH_ENTER) {
       return finish(buf, f, true);
@@ -144,7 +177,7 @@ char* edit_line(EditBuffer* buf) {
         rewrite_from(f, f.p);
       }
     } else if (ch >= 0x20) {
-      type_char(f, static_cast<char>(ch));
+      type_char(f, opt, static_cast<char>(ch));
     }
   }
 }

@@ -1,5 +1,6 @@
 // edit_line: every key of the editor on a field read back from the screen, insert mode across
-// calls, and the paste flag.
+// calls, and the paste flag; edit_line_until: the keys a caller names end the edit with the
+// text kept, the start position and the character filter.
 #include <gtest/gtest.h>
 #include <textui/console.h>
 #include <textui/platform/platform.h>
@@ -258,6 +259,120 @@ TEST(EditLine, WelcomesPastesOnlyWhileItWaits) {
   get_event(1);
   EXPECT_EQ(probe.welcome_at_wait, (std::vector<bool>{true, true, false}));
   platform_install(nullptr);
+}
+
+// --- edit_line_until
+
+constexpr KeyCode kNamed[] = {KC_TAB, KC_SHIFT_TAB, KC_UP, KC_F10, KC_ESC, KEY_MOUSE_LEFT};
+
+struct EndCase {
+  const char* what;
+  Group typed;
+  KeyCode key;  // reported ending key
+  int pos;
+  std::string text;
+};
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.what; }
+
+class EditLineUntilEnds : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(EditLineUntilEnds, WithTheTextKeptAndTheKeyAndCursorReported) {
+  const EndCase& c = GetParam();
+  HeadlessDevice& dev = testing_reset_program_state({.width = 20, .height = 3});
+  dev.script_group(c.typed);
+  EditBuffer buf = make_buffer(8, "abc");
+  EditLineOptions opt;
+  opt.end_keys = kNamed;
+  opt.end_key_count = static_cast<int>(std::size(kNamed));
+  EditLineEnd end{};
+  screen_gotoxy(3, 2);
+  EXPECT_EQ(edit_line_until(&buf, &opt, &end), buf.text);
+  EXPECT_EQ(key_name(end.key), key_name(c.key));
+  EXPECT_EQ(end.pos, c.pos);
+  EXPECT_EQ(std::string(buf.text), c.text);
+  EXPECT_EQ(int{buf.result_length}, static_cast<int>(c.text.size()));
+  EXPECT_EQ(screen_wherex(), 3 + c.pos) << "the cursor stays where the key found it";
+  EXPECT_EQ(dev.groups_left(), 0u);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    LineEditor, EditLineUntilEnds,
+    ::testing::Values(
+        EndCase{"Tab ends after typing", keys({KC_END}) + htext("de") + keys({KC_TAB}), KC_TAB, 5,
+                "abcde"},
+        EndCase{"Ctrl-I ends as Tab, by its character", keys({KC_RIGHT, 0x1709}), 0x1709, 1,
+                "abc"},
+        EndCase{"Shift-Tab, by its scan code", keys({KC_SHIFT_TAB}), KC_SHIFT_TAB, 0, "abc"},
+        EndCase{"grey Up ends as Up", keys({KC_RIGHT, KC_RIGHT, KC_GREY_UP}), KC_UP, 2, "abc"},
+        EndCase{"F10", htext("X") + keys({KC_F10}), KC_F10, 1, "Xbc"},
+        EndCase{"a named Esc keeps the text", htext("xy") + keys({KC_ESC}), KC_ESC, 2, "xyc"},
+        EndCase{"a click", {hclick(MOUSE_BUTTON_LEFT, 5, 0)}, KEY_MOUSE_LEFT, 0, "abc"},
+        EndCase{"unnamed keys act as in edit_line",
+                keys({KC_DOWN, KC_F2, KC_PGDN}) + Group{hclick(MOUSE_BUTTON_RIGHT, 1, 1)} +
+                    keys({KC_ENTER}),
+                KC_ENTER, 0, "abc"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+// clang-format on
+
+TEST(EditLineUntil, StartsAtTheGivenPosition) {
+  HeadlessDevice& dev = testing_reset_program_state({.width = 20, .height = 3});
+  dev.script({htext("X") + keys({KC_ENTER})});
+  EditBuffer buf = make_buffer(5, "abcd");
+  EditLineOptions opt;
+  opt.start_pos = 2;
+  EditLineEnd end{};
+  edit_line_until(&buf, &opt, &end);
+  EXPECT_STREQ(buf.text, "abXd");
+  EXPECT_EQ(end.pos, 3);
+  dev.script({htext("Y") + keys({KC_ENTER})});
+  opt.start_pos = 99;  // behind the last position: typing is ignored there
+  screen_gotoxy(1, 2);
+  edit_line_until(&buf, &opt, &end);
+  EXPECT_STREQ(buf.text, "abXd");
+  EXPECT_EQ(end.pos, 5);
+}
+
+// Takes digits, folds letters to upper case and drops the rest; keeps every line it was shown.
+std::vector<std::string> g_seen;
+bool digits_and_upper(char* line, int length, int pos, void* data) {
+  g_seen.emplace_back(line, static_cast<std::size_t>(length));
+  *static_cast<int*>(data) += 1;
+  char& c = line[pos];
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+}
+
+TEST(EditLineUntil, FilterSeesTheLineAsItWouldBeAndMayFoldTheCharacter) {
+  HeadlessDevice& dev = testing_reset_program_state({.width = 20, .height = 3});
+  // Overwrite "1", a refused "-", insert "b" at the start, then "zz" at the end; the third "z"
+  // finds the cursor behind the last position and is dropped before the filter is asked.
+  dev.script({htext("1-") + keys({KC_HOME, KC_INS}) + htext("b") + keys({KC_END}) +
+              htext("zzz") + keys({KC_ENTER})});
+  EditBuffer buf = make_buffer(4, "x");
+  int calls = 0;
+  EditLineOptions opt;
+  opt.filter = digits_and_upper;
+  opt.filter_data = &calls;
+  g_seen.clear();
+  screen_gotoxy(2, 2);
+  edit_line_until(&buf, &opt, nullptr);
+  EXPECT_STREQ(buf.text, "B1ZZ");
+  EXPECT_EQ(screen_text_rows(1, 2, 6, 1), std::vector<std::string>{" B1ZZ "});
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"1   ", "1-  ", "b1  ", "B1z ", "B1Zz"}));
+  EXPECT_EQ(calls, 5);
+}
+
+TEST(EditLineUntil, WithoutOptionsIsEditLine) {
+  HeadlessDevice& dev = testing_reset_program_state({.width = 20, .height = 3});
+  dev.script({keys({KC_TAB, KC_F10, KC_UP}) + htext("Q") + keys({KC_ESC})});
+  EditBuffer buf = make_buffer(5, "abc");
+  EditLineEnd end{};
+  edit_line_until(&buf, nullptr, &end);
+  EXPECT_EQ(buf.result_length, EDIT_ESCAPED);
+  EXPECT_STREQ(buf.text, "");
+  EXPECT_EQ(end.key, KC_ESC);
+  EXPECT_EQ(end.pos, 1);
 }
 
 }  // namespace
