@@ -5,6 +5,7 @@
 #include <textui/console.h>
 #include <textui/forms/convert.h>
 #include <textui/forms/validate.h>
+#include <textui/platform/ascii.h>
 
 #include "forms_internal.h"
 
@@ -95,12 +96,9 @@ std::int16_t form_find_field(Form* form, const char* name, std::int16_t* out) {
   if (form->state == FORM_NOT_LOADED) return 0;
   std::int16_t found = 0;
   for (int i = 0; name != nullptr && i < form->field_count && found == 0; ++i) {
-    const char* a = form->fields[i]->name;
-    if (a[0] == '\0') continue;
-    const char* b = name;
-    auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    while (*a != '\0' && up(*a) == up(*b)) ++a, ++b;
-    if (*a == '\0' && *b == '\0') found = static_cast<std::int16_t>(i + 1);
+    const char* field_name = form->fields[i]->name;
+    if (field_name[0] == '\0') continue;
+    if (ascii_same_ignoring_case(field_name, name)) found = static_cast<std::int16_t>(i + 1);
   }
   if (out != nullptr) *out = found;
   return found;

@@ -10,18 +10,10 @@
 #include <string>
 
 #include <textui/forms/loader.h>
+#include <textui/platform/ascii.h>
 
 namespace textui::form_file {
 namespace {
-
-bool same_letters(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
-    char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
-    if (x != y) return false;
-  }
-  return *a == *b;
-}
 
 // Only a regular file counts as found: a directory or a device of that name is no form.
 std::FILE* open_regular(const std::string& path) {
@@ -46,7 +38,7 @@ std::FILE* open_in(const std::string& dir, const std::string& file) {
   if (d == nullptr) return nullptr;
   std::string best;
   while (dirent* e = readdir(d)) {
-    if (same_letters(e->d_name, file.c_str()) && (best.empty() || best > e->d_name)) {
+    if (ascii_same_ignoring_case(e->d_name, file) && (best.empty() || best > e->d_name)) {
       best = e->d_name;
     }
   }

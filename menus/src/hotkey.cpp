@@ -1,14 +1,10 @@
 #include <cstring>
 
+#include <textui/platform/ascii.h>
+
 #include "menus_internal.h"
 
 namespace textui::menus_detail {
-
-namespace {
-std::uint8_t ascii_upper(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
-}  // namespace
 
 const char* displayed_text(const char* entry, std::uint8_t hot_attr) {
   if (hot_attr == 0 || entry[0] == '\0') return entry;

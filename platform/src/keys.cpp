@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <textui/platform/ascii.h>
+
 namespace textui {
 
 namespace {
@@ -150,23 +152,13 @@ const std::vector<NamedKey>& names() {
   return t;
 }
 
-bool same_ignoring_case(std::string_view a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i] != '\0'; ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return i == a.size() && b[i] == '\0';
-}
-
 bool parse_hex(std::string_view s, KeyCode* out) {
   if (s.size() < 3 || s.size() > 6 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X')) return false;
   unsigned v = 0;
   for (std::size_t i = 2; i < s.size(); ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (!std::isxdigit(c)) return false;
-    v = v * 16 + static_cast<unsigned>(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+    v = v * 16 + static_cast<unsigned>(std::isdigit(c) ? c - '0' : ascii_lower(c) - 'a' + 10);
   }
   *out = static_cast<KeyCode>(v);
   return true;
@@ -206,7 +198,7 @@ KeyCode key_for_char(std::uint8_t ch) {
 
 KeyCode key_alt(char c) {
   const auto u = static_cast<unsigned char>(c);
-  if (std::isalpha(u)) return make_key(ascii_scan(static_cast<std::uint8_t>(std::tolower(u))), 0);
+  if (ascii_is_letter(u)) return make_key(ascii_scan(ascii_lower(u)), 0);
   if (c == '0') return 0x8100;
   if (c >= '1' && c <= '9') return make_key(static_cast<std::uint8_t>(0x78 + (c - '1')), 0);
   return 0;
@@ -214,8 +206,8 @@ KeyCode key_alt(char c) {
 
 KeyCode key_ctrl_letter(char c) {
   const auto u = static_cast<unsigned char>(c);
-  if (!std::isalpha(u)) return 0;
-  const auto lower = static_cast<std::uint8_t>(std::tolower(u));
+  if (!ascii_is_letter(u)) return 0;
+  const std::uint8_t lower = ascii_lower(u);
   return make_key(ascii_scan(lower), static_cast<std::uint8_t>(lower & 0x1F));
 }
 
@@ -252,7 +244,7 @@ bool key_by_name(std::string_view name, KeyCode* out) {
     }
     for (const NamedKey& n : names()) {
       if (found) break;
-      if (same_ignoring_case(name, n.name)) {
+      if (ascii_same_ignoring_case(name, n.name)) {
         k = n.code;
         found = true;
       }

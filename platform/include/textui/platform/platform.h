@@ -1,6 +1,7 @@
 // The emulated PC: every platform module.
 #pragma once
 
+#include <textui/platform/ascii.h>
 #include <textui/platform/clock.h>
 #include <textui/platform/cp437.h>
 #include <textui/platform/device.h>
