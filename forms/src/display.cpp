@@ -27,7 +27,8 @@ bool enter_interior(const Form* form) {
   return st.win_left == form->column + 1 && st.win_top == form->row + 1;
 }
 
-FormField* field_of(Form* form, std::int16_t number) {
+// For readers and writers alike: the fields are the form's records behind pointers.
+FormField* field_of(const Form* form, std::int16_t number) {
   if (form->state == FORM_NOT_LOADED || number < 1 || number > form->field_count) return nullptr;
   return form->fields[number - 1];
 }
@@ -92,7 +93,7 @@ void form_draw_field(Form* form, std::int16_t index) {
   restore(st);
 }
 
-std::int16_t form_find_field(Form* form, const char* name, std::int16_t* out) {
+std::int16_t form_find_field(const Form* form, const char* name, std::int16_t* out) {
   if (form->state == FORM_NOT_LOADED) return 0;
   std::int16_t found = 0;
   for (int i = 0; name != nullptr && i < form->field_count && found == 0; ++i) {
@@ -104,7 +105,7 @@ std::int16_t form_find_field(Form* form, const char* name, std::int16_t* out) {
   return found;
 }
 
-std::int16_t form_get_value(Form* form, std::int16_t number, FieldValue* value) {
+std::int16_t form_get_value(const Form* form, std::int16_t number, FieldValue* value) {
   const FormField* f = field_of(form, number);
   if (f == nullptr || (f->flags & FF_PROTECTED)) return 1;
   switch (f->type) {
@@ -163,7 +164,7 @@ std::int16_t form_set_attr(Form* form, std::int16_t number, std::int16_t op) {
   return 0;
 }
 
-std::int16_t form_get_choice(Form* form, std::int16_t number, char* buffer) {
+std::int16_t form_get_choice(const Form* form, std::int16_t number, char* buffer) {
   const FormField* f = field_of(form, number);
   if (f == nullptr || f->type != FT_CHOICE) return 1;
   const char* entry =

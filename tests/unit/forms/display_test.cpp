@@ -209,6 +209,19 @@ TEST(FormAccess, FindFieldByName) {
   EXPECT_EQ(out, -5) << "nothing stored for a form that is not loaded";
 }
 
+// The readers take a form they may not change, so a caller holding a const Form can read it.
+TEST(FormAccess, ReadersWorkOnAConstForm) {
+  Shown s;
+  const Form& form = s.form;
+  EXPECT_EQ(form_find_field(&form, "plan", nullptr), 3);
+  FieldValue v{};
+  EXPECT_EQ(form_get_value(&form, 2, &v), 0);
+  EXPECT_EQ(v.as_long, 42);
+  char buf[FORM_CHOICE_BUFFER];
+  EXPECT_EQ(form_get_choice(&form, 3, buf), 0);
+  EXPECT_STREQ(buf, "Plus");
+}
+
 TEST(FormAccess, GetAndSetByType) {
   Shown s;
   ASSERT_EQ(form_show(&s.form, 3, 2), 0);
