@@ -32,3 +32,5 @@ if(TEXTUI_WITH_GPM)
 endif()
 configure_file(cmake/textui.pc.in ${PROJECT_BINARY_DIR}/textui.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/textui.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+install(FILES LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
