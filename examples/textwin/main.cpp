@@ -1,0 +1,30 @@
+// A text window with input: asks for a name in the window, greets it, and closes the window
+// on the next key; Esc at the question ends at once with status 1.
+#include <textui/textui.h>
+#include <textui/terminal/terminal.h>
+
+#include <cstdint>
+
+using namespace textui;
+
+int main() {
+  if (!terminal_start()) return 1;
+
+  // [guide textwin]
+  TextWindow w{};
+  win_open(&w, 10, 5, 50, 8, "Greeting", make_attr(15, 1), make_attr(7, 1), make_attr(14, 1),
+           FRAME_SINGLE);
+  win_printf(&w, "Your name: ");
+  char name[21] = "";
+  std::int16_t length = 0;
+  win_input(&w, 20, name, &length);  // Enter keeps the text, Esc sets WIN_INPUT_ESCAPED
+  if (length == WIN_INPUT_ESCAPED) {
+    win_close(&w);
+    return 1;
+  }
+  win_printf(&w, "\nHello, %s!\nPress a key.", length > 0 ? name : "stranger");
+  get_event(0);  // a key; clicks do not count
+  win_close(&w);  // the screen under the window comes back
+  // [/guide]
+  return 0;
+}

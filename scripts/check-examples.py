@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Runs each example program in a tmux pane with a scripted key sequence and checks its
+screen and exit status, as the end-to-end tests do for the demonstrations.
+
+    scripts/check-examples.py NAME=PROGRAM...   (NAME: hello, menu, form, textwin)
+
+The form example is started in its program's folder, where its build put order.CFO."""
+
+import datetime
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from tmux_harness import Pane, expect_rows, tty_checked  # noqa: E402
+
+
+def key(p, k, until):
+    p.send(k)
+    return p.wait_for(until, what=f"the effect of {k}")
+
+
+def ends(p, status):
+    got = p.wait_exit_status()
+    assert got == status, f"exit status {got}, want {status}\n" + p.all_text()
+    assert "TTY-RESTORED" in p.all_text(), "terminal modes not restored"
+
+
+def hello(p):
+    p.wait_text("textui runs in your terminal")
+    expect_rows("message box", p.text_rows(20, 10, 32, 3),
+                ["┌" + "─" * 10 + "┤ Hello ├" + "─" * 11 + "┐",
+                 "│ textui runs in your terminal │",
+                 "└" + "─" * 30 + "┘"])
+    expect_rows("message box colours", p.attr_rows(21, 11, 30, 1), ["1F" * 30])
+    p.send("Enter")
+    ends(p, 0)
+
+
+def menu(p):
+    p.wait_text("Cherry")
+    expect_rows("menu", p.text_rows(30, 8, 13, 6),
+                ["╔═╡ Fruit ╞═╗", "║ Apple     ║", "║ Banana    ║", "║ Cherry    ║",
+                 "║ Date      ║", "╚═══════════╝"])
+    # Apple current; the hot letters B and C marked; Date disabled.
+    expect_rows("menu colours", p.attr_rows(30, 8, 13, 6),
+                ["1F" * 4 + "1E" * 5 + "1F" * 4,
+                 "1F" + "70" * 11 + "1F",
+                 "1F17" + "1C" + "17" * 9 + "1F",
+                 "1F17" + "1C" + "17" * 9 + "1F",
+                 "1F" + "18" * 11 + "1F",
+                 "1F" * 13])
+    p.send("d")  # a disabled item's letter does nothing
+    key(p, "c", lambda rows: any("You chose Cherry." in r for r in rows))
+    p.send("Enter")
+    ends(p, 3)
+
+
+def order_form(quantity):
+    due = (datetime.date.today() + datetime.timedelta(days=1)).strftime("%d.%m.%y")
+    return ["╔" + "═" * 14 + "╡ Order ╞" + "═" * 15 + "╗",
+            "║" + " " * 38 + "║",
+            "║      Item:  Teapot" + " " * 19 + "║",
+            f"║  Quantity:  {quantity:>2}" + " " * 23 + "║",
+            f"║       Due:  {due}" + " " * 17 + "║",
+            "║" + " " * 38 + "║",
+            "║" + " " * 38 + "║",
+            "╚" + "═" * 38 + "╝"]
+
+
+def form(p):
+    p.wait_text("How many (1 to 99)?")
+    expect_rows("form", p.text_rows(20, 5, 40, 8), order_form(1))
+    expect_rows("question", p.text_rows(28, 14, 23, 4),
+                ["┌────┤ Quantity ├─────┐", "│ How many (1 to 99)? │", "│" + " " * 21 + "│",
+                 "└" + "─" * 21 + "┘"])
+    p.send("0")
+    p.wait_for(lambda r: r[15][29:31] == "0 ", what="the 0 typed")
+    key(p, "Enter", lambda r: r[15][29:31] == "  ")  # refused: asked again, empty
+    expect_rows("form after 0", p.text_rows(20, 5, 40, 8), order_form(1))
+    p.send("1")
+    p.send("2")
+    p.wait_for(lambda r: r[15][29:31] == "12", what="12 typed")
+    key(p, "Enter", lambda r: "How many" not in "".join(r))
+    expect_rows("form with 12", p.text_rows(20, 5, 40, 8), order_form(12))
+    expect_rows("question gone", [r.strip() for r in p.text_rows(28, 14, 23, 4)], [""] * 4)
+    p.send("Enter")
+    ends(p, 0)
+
+
+def textwin(p):
+    p.wait_text("Your name:")
+    expect_rows("window top", p.text_rows(10, 5, 50, 1),
+                ["┌" + "─" * 18 + "┤ Greeting ├" + "─" * 18 + "┐"])
+    for ch in "Ada":
+        p.send(ch)
+    p.wait_text("Your name: Ada")
+    key(p, "Enter", lambda rows: any("Hello, Ada!" in r for r in rows))
+    expect_rows("window text", [r.rstrip() for r in p.text_rows(11, 6, 48, 3)],
+                ["Your name: Ada", "Hello, Ada!", "Press a key."])
+    p.send("x")
+    ends(p, 0)
+
+
+CHECKS = {"hello": hello, "menu": menu, "form": form, "textwin": textwin}
+
+
+def main():
+    failed = 0
+    for arg in sys.argv[1:]:
+        name, program = arg.split("=", 1)
+        program = os.path.abspath(program)
+        try:
+            with Pane(tty_checked(program), 80, 25, cwd=os.path.dirname(program)) as p:
+                CHECKS[name](p)
+            print(f"ok   example {name}: {program}")
+        except AssertionError as e:
+            failed += 1
+            print(f"FAIL example {name}: {program}\n{e}")
+    print(f"examples: {len(sys.argv) - 1 - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
