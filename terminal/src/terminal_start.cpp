@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <termios.h>
 #include <textui/platform/device.h>
+#include <textui/platform/headless.h>
 #include <textui/platform/mouse_driver.h>
 #include <textui/platform/video.h>
 #include <textui/terminal/terminal.h>
@@ -26,6 +27,9 @@ TerminalDevice* g_dev = nullptr;
 
 bool terminal_start() {
   if (g_dev != nullptr) return true;
+  // TEXTUI_HEADLESS runs the program on the headless device instead.
+  if (const HeadlessEnvStart h = headless_env_start(); h != HeadlessEnvStart::not_asked)
+    return h == HeadlessEnvStart::started;
   std::setlocale(LC_ALL, "");
   const int in_fd = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   const int out_fd = in_fd >= 0 ? ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
@@ -60,6 +64,7 @@ bool terminal_start() {
 }
 
 void terminal_stop() {
+  headless_env_stop();
   if (g_dev == nullptr) return;
   platform_present();
   g_sig.active = 0;
