@@ -6,7 +6,9 @@
 #include <textui/menus.h>
 #include <textui/terminal/terminal.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -27,6 +29,8 @@ inline constexpr std::uint8_t kMenuOptions =
     MENU_END_ESC | MENU_END_PGUP | MENU_END_FKEY | MENU_END_CTRL_C;
 inline constexpr std::int16_t kDeleteItem = 4;
 inline constexpr const char* kNoSubMenu = "No sub-menu available";
+inline constexpr const char* kFormName = "pulldown";
+inline constexpr std::int16_t kFormColumn = 1, kFormRow = 2;
 
 void init_help_box(MessageBox* box, const char* title, std::uint8_t style) {
   msgbox_init(box, title, make_attr(1, 7), make_attr(9, 7), make_attr(1, 7), style);
@@ -57,6 +61,40 @@ std::int16_t init_menu(PopupMenu* menu, const char* title, const char* const* it
                    make_attr(15, 1), make_attr(7, 5), kMenuOptions, FRAME_DOUBLE, items, hot_attr);
 }
 
+// What kept the program from showing all it should, said once the terminal is given back.
+struct Shortfall {
+  bool form_missing = false;  // load refused: see load_error
+  FormLoadError load_error{};
+  bool form_cut = false;  // loaded but the screen is too small for it
+  bool bar_cut = false;   // the screen is too narrow for the bar
+  int form_w = 0, form_h = 0, screen_w = 0, screen_h = 0;
+};
+
+void report(const Shortfall& s) {
+  if (s.form_missing && s.load_error.offset < 0) {
+    std::fprintf(stderr,
+                 "menudemo: the form \"%s\" was not found along FORMS, the current directory and "
+                 "PATH\n",
+                 kFormName);
+  } else if (s.form_missing) {
+    std::fprintf(stderr, "menudemo: the form \"%s\" was refused", kFormName);
+    if (s.load_error.field > 0) std::fprintf(stderr, ", field %d", s.load_error.field);
+    std::fprintf(stderr, ", at byte offset %ld: %s\n", s.load_error.offset, s.load_error.rule);
+  }
+  if (!s.bar_cut && !s.form_cut) return;
+  int bar_w = 0;
+  for (const char* const* t = kBarTitles; *t != nullptr; ++t)
+    bar_w += static_cast<int>(std::strlen(*t)) - 1;  // the stored hot-key letter is not shown
+  const int need_w = std::max(s.bar_cut ? bar_w : 0, s.form_cut ? s.form_w : 0);
+  const int need_h = std::max(1, s.form_cut ? s.form_h : 0);
+  std::fprintf(stderr, "menudemo: the screen of %d x %d is smaller than %s need%s (%d x %d)\n",
+               s.screen_w, s.screen_h,
+               s.bar_cut && s.form_cut ? "the menu bar and the form"
+               : s.bar_cut             ? "the menu bar"
+                                       : "the form",
+               s.bar_cut && s.form_cut ? "" : "s", need_w, need_h);
+}
+
 }  // namespace
 
 int main() {
@@ -79,7 +117,8 @@ int main() {
            menus);
   bar_set_help(&bar, title_help);  // after bar_init, which clears it
 
-  form_load(&form, "pulldown");
+  Shortfall why;
+  why.form_missing = form_load_explained(&form, kFormName, &why.load_error) != 0;
   std::int16_t menu_field = 0, option_field = 0, message_field = 0;
   form_find_field(&form, "menu", &menu_field);
   form_find_field(&form, "option", &option_field);
@@ -87,12 +126,16 @@ int main() {
   form_set_attr(&form, menu_field, FA_SET_B);
   form_set_attr(&form, option_field, FA_SET_B);
   form_set_attr(&form, message_field, FA_SET_C);
-  form_show(&form, 1, 2);
+  why.form_cut = form_show(&form, kFormColumn, kFormRow) != 0 && !why.form_missing;
+  why.form_w = kFormColumn - 1 + form.width;
+  why.form_h = kFormRow - 1 + form.height;
+  why.screen_w = screen_width();
+  why.screen_h = screen_height();
 
   char message[32];
   std::int16_t menu_no = 0, option_no = 0;
   do {
-    bar_run(&bar, &menu_no, &option_no);
+    if (bar_run(&bar, &menu_no, &option_no) != 0) why.bar_cut = true;
     if (menu_no != 0) {
       FieldValue value{};
       value.as_long = menu_no;
@@ -109,5 +152,7 @@ int main() {
   const std::int16_t status = form_hide(&form);
   // Nothing left held at exit: the field storage goes too.
   form_free(&form);
+  terminal_stop();
+  report(why);
   return status;
 }

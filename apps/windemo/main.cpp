@@ -7,7 +7,9 @@
 #include <textui/terminal/terminal.h>
 #include <textui/windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,6 +31,21 @@ std::int16_t line_count(const char* answer) {
       static_cast<std::uint16_t>(std::strtol(answer, nullptr, 10) & 0xFFFF));
 }
 
+struct Place {
+  std::int16_t left, top, width, height;
+};
+inline constexpr Place kControl{5, 3, 30, 15};
+inline constexpr Place kDisplay{42, 2, 25, 20};
+
+// Said once the terminal is given back, when a window did not fit the screen.
+void report_small_screen(int screen_w, int screen_h) {
+  const int need_w = std::max(kControl.left + kControl.width, kDisplay.left + kDisplay.width) - 1;
+  const int need_h = std::max(kControl.top + kControl.height, kDisplay.top + kDisplay.height) - 1;
+  std::fprintf(stderr,
+               "windemo: the screen of %d x %d is smaller than the windows need (%d x %d)\n",
+               screen_w, screen_h, need_w, need_h);
+}
+
 }  // namespace
 
 int main() {
@@ -36,15 +53,19 @@ int main() {
 
   TextWindow control{};
   TextWindow display{};
-  win_open(&control, 5, 3, 30, 15, "Window I", make_attr(14, 1), make_attr(15, 1), make_attr(3, 1),
-           FRAME_DOUBLE);
-  win_open(&display, 42, 2, 25, 20, nullptr, make_attr(1, 7), make_attr(10, 7), make_attr(11, 7),
-           FRAME_DOUBLE);
+  win_open(&control, kControl.left, kControl.top, kControl.width, kControl.height, "Window I",
+           make_attr(14, 1), make_attr(15, 1), make_attr(3, 1), FRAME_DOUBLE);
+  win_open(&display, kDisplay.left, kDisplay.top, kDisplay.width, kDisplay.height, nullptr,
+           make_attr(1, 7), make_attr(10, 7), make_attr(11, 7), FRAME_DOUBLE);
+  const int screen_w = screen_width(), screen_h = screen_height();
   if (control.open != 1) {
     // Nowhere to hold the dialogue.
     win_close(&display);
+    terminal_stop();
+    report_small_screen(screen_w, screen_h);
     return 1;
   }
+  const bool display_cut = display.open != 1;
 
   win_printf(&control, "       Control Window\n\n");
   char answer[6];
@@ -70,5 +91,8 @@ int main() {
   win_close(&control);
   wait_char();
   win_close(&display);
-  return wait_char();
+  const int status = wait_char();
+  terminal_stop();
+  if (display_cut) report_small_screen(screen_w, screen_h);
+  return status;
 }

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""The programs run headless from their environment (TEXTUI_HEADLESS and friends), say why
+they end when the screen or the form lets them down, and their dumps draw as pictures.
+
+    test_headless_runs.py BIN_DIR
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.dom.minidom
+
+BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build/bin")
+SCRIPT_DONE = 86
+
+
+def run(program, script, size=None, extra=None, cwd=None):
+    """Runs program with the script text; returns (status, stderr, dump text)."""
+    with tempfile.TemporaryDirectory() as work:
+        path = os.path.join(work, "script")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(script)
+        dump = os.path.join(work, "dump")
+        env = {k: v for k, v in os.environ.items() if not k.startswith("TEXTUI_")}
+        env.update(TEXTUI_HEADLESS=path, TEXTUI_DUMP_FILE=dump, FORMS=BIN)
+        if size:
+            env["TEXTUI_SCREEN"] = size
+        env.update(extra or {})
+        p = subprocess.run([os.path.join(BIN, program)], env=env, cwd=cwd or work,
+                           stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
+        text = ""
+        if os.path.exists(dump):
+            with open(dump, encoding="utf-8") as f:
+                text = f.read()
+        return p.returncode, p.stderr, text
+
+
+def screens(dump):
+    """The dump's screens: (head line, text rows, attribute rows)."""
+    out, lines = [], dump.split("\n")
+    for i, line in enumerate(lines):
+        if line.startswith("--- "):
+            h = int(lines[i + 1].split()[1].split("x")[1].rstrip(","))
+            text = [r[r.index("|") + 1:r.rindex("|")] for r in lines[i + 3:i + 3 + h]]
+            attrs = [r[r.index("|") + 1:r.rindex("|")] for r in lines[i + 4 + h:i + 4 + 2 * h]]
+            out.append((line, text, attrs))
+    return out
+
+
+def pattern(w, h):
+    return ["".join(chr(0x41 + (x * 7 + y * 3) % 26) for x in range(w)) for y in range(h)]
+
+
+class HeadlessRuns(unittest.TestCase):
+    def test_a_faulty_line_is_named_and_the_program_does_not_start(self):
+        for script, says in [("Down\nDwn\n", ":2: unknown key name \"Dwn\""),
+                             ("click left 81,1\n", ":1: click cell 81,1 is outside the screen"),
+                             ("\"open\n", ":1: text without its closing quote")]:
+            status, err, dump = run("menudemo", script)
+            self.assertNotEqual(status, 0, script)
+            self.assertIn(says, err)
+            self.assertEqual(dump, "", "nothing drawn")
+
+    def test_settings_that_are_no_settings_are_refused(self):
+        for extra, says in [({"TEXTUI_SCREEN": "80by25"}, "TEXTUI_SCREEN=80by25"),
+                            ({"TEXTUI_SCREEN": "200x25"}, "TEXTUI_SCREEN=200x25"),
+                            ({"TEXTUI_DUMP": "sometimes"}, "TEXTUI_DUMP=sometimes")]:
+            status, err, _ = run("windemo", "Enter\n", extra=extra)
+            self.assertNotEqual(status, 0)
+            self.assertIn(says, err)
+
+    def test_a_script_that_runs_out_ends_with_its_status_and_screen(self):
+        status, err, dump = run("menudemo", "Right Right Right Enter\n")
+        self.assertEqual(status, SCRIPT_DONE, err)
+        self.assertIn("has run out while the program waits", err)
+        (head, text, attrs), = screens(dump)
+        self.assertEqual(head, "--- script ran out, 2 waits, 4 events")
+        self.assertIn("Invoices", text[0])
+        self.assertIn("Browse all", text[3])
+        self.assertEqual(len(text), 25)
+        self.assertEqual(len(attrs[0]), 160)
+
+    def test_a_program_that_ends_keeps_its_status_and_its_last_screen_is_written(self):
+        # Three keys close the windows; the status is the last one's character code.
+        status, err, dump = run("windemo", "Ctrl-End \"0\" Enter\nx\ny\nz\n", size="70x22")
+        self.assertEqual(status, ord("z"), err)
+        (head, text, _), = screens(dump)
+        self.assertEqual(head, "--- exit, 4 waits, 6 events")
+        self.assertEqual(text, [" " * 70] * 22)
+
+    def test_every_wait_is_written_with_dump_every(self):
+        status, _, dump = run("windemo", "\"7\" Enter\nEsc\n", extra={"TEXTUI_DUMP": "every"})
+        self.assertEqual(status, SCRIPT_DONE)
+        heads = [s[0] for s in screens(dump)]
+        self.assertEqual(heads, ["--- wait 1, 1 waits, 0 events", "--- wait 2, 2 waits, 2 events",
+                                 "--- script ran out, 3 waits, 3 events"])
+        self.assertIn("Are you sure", "".join(screens(dump)[-1][1]))
+
+    def test_the_start_screen_is_there_and_back_after_the_windows_close(self):
+        rows = pattern(80, 25)
+        script = "screen 1E\n" + "".join(f"|{r}|\n" for r in rows) + "Esc\ny\na\nb\nc\n"
+        status, err, dump = run("windemo", script)
+        self.assertEqual(status, ord("c"), err)
+        _, text, attrs = screens(dump)[-1]
+        self.assertEqual(text, rows)
+        self.assertEqual(attrs, ["1E" * 80] * 25)
+
+    def test_the_programs_say_why_they_end_on_a_small_screen(self):
+        cases = [("menudemo", "10x3", 1, "menudemo: the screen of 10 x 3 is smaller than the "
+                  "menu bar and the form need (80 x 24)"),
+                 ("menudemo", "20x5", 1, "menudemo: the screen of 20 x 5 is smaller than the "
+                  "menu bar and the form need (80 x 24)"),
+                 ("menudemo", "60x25", 1, "menudemo: the screen of 60 x 25 is smaller than the "
+                  "form needs (80 x 24)"),
+                 ("windemo", "10x3", 1, "windemo: the screen of 10 x 3 is smaller than the "
+                  "windows need (66 x 21)"),
+                 ("windemo", "80x10", 1, "windemo: the screen of 80 x 10 is smaller than the "
+                  "windows need (66 x 21)"),
+                 ("windemo", "50x25", ord("c"), "windemo: the screen of 50 x 25 is smaller than "
+                  "the windows need (66 x 21)"),
+                 ("menudemo", "80x24", 0, ""), ("windemo", "66x21", ord("c"), "")]
+        for program, size, want, says in cases:
+            script = "Esc\n" if program == "menudemo" else "Ctrl-End \"0\" Enter\na\nb\nc\n"
+            status, err, dump = run(program, script, size=size)
+            self.assertEqual(status, want, (program, size, err))
+            self.assertEqual(err.strip(), says, (program, size))
+            self.assertTrue(screens(dump), "the screen is written before the reason")
+
+    def test_menudemo_says_why_it_runs_without_its_form(self):
+        with tempfile.TemporaryDirectory() as d:
+            # Nowhere to be found: FORMS names an empty folder, the current folder and PATH too.
+            status, err, _ = run("menudemo", "Esc\n", extra={"FORMS": d, "PATH": d}, cwd=d)
+            self.assertEqual(status, 1)
+            self.assertEqual(err.strip(), "menudemo: the form \"pulldown\" was not found along "
+                             "FORMS, the current directory and PATH")
+            # Cut short: refused with the byte offset, as formc check says it.
+            with open(os.path.join(BIN, "pulldown.CFO"), "rb") as f:
+                head = f.read(100)
+            with open(os.path.join(d, "pulldown.CFO"), "wb") as f:
+                f.write(head)
+            status, err, _ = run("menudemo", "Esc\n", extra={"FORMS": d})
+            self.assertEqual(status, 1)
+            check = subprocess.run([os.path.join(BIN, "formc"), "check",
+                                    os.path.join(d, "pulldown.CFO")], capture_output=True, text=True)
+            self.assertEqual(err.strip(), "menudemo: the form \"pulldown\" was refused, at byte "
+                             "offset 100: file ends inside the form record")
+            self.assertIn("at byte offset 100: file ends inside the form record", check.stderr)
+
+
+class Pictures(unittest.TestCase):
+    def picture(self, mode, dump, *args):
+        with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".dump") as f:
+            f.write(dump)
+            f.flush()
+            return subprocess.run([os.path.join(BIN, "textui-picture"), mode, *args, f.name],
+                                  capture_output=True, text=True)
+
+    def test_a_dump_draws_as_svg_text_and_ansi(self):
+        _, _, dump = run("windemo", "\"3\" Enter\n", extra={"TEXTUI_DUMP": "every"})
+        last = screens(dump)[-1][1]
+        svg = self.picture("svg", dump)
+        self.assertEqual(svg.returncode, 0, svg.stderr)
+        doc = xml.dom.minidom.parseString(svg.stdout)
+        texts = "".join(t.firstChild.data for t in doc.getElementsByTagName("text"))
+        self.assertIn("Window I", texts)
+        self.assertIn("╔", texts, "CP437 frames as Unicode")
+        fills = {r.getAttribute("fill") for r in doc.getElementsByTagName("rect")}
+        self.assertIn("#0000AA", fills, "PC blue behind the control window")
+        # The input cursor: a rectangle one cell wide under its glyph's baseline.
+        cursor = [r for r in doc.getElementsByTagName("rect") if r.getAttribute("width") == "9"]
+        self.assertEqual(len(cursor), 1)
+        text = self.picture("text", dump)
+        self.assertEqual(text.stdout.split("\n")[:-1], [r.rstrip() for r in last])
+        first = self.picture("text", dump, "--frame", "1")
+        self.assertNotEqual(first.stdout, text.stdout)
+        ansi = self.picture("ansi", dump)
+        self.assertIn("\x1b[0;93;44m", ansi.stdout, "PC yellow on blue as ANSI")
+        self.assertIn(";7m", ansi.stdout, "the cursor cell in reverse")
+
+    def test_what_is_no_dump_is_refused(self):
+        for dump, says in [("", "no screen"), ("screen 4x1\ntext:\n  1 |ab|\nattributes:\n"
+                                                "  1 |07070707|\n", "line 3"),
+                           ("screen 2x1\ntext:\n  1 |ab|\nattributes:\n  1 |07zz|\n", "line 5")]:
+            r = self.picture("svg", dump)
+            self.assertEqual(r.returncode, 1, dump)
+            self.assertIn(says, r.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
