@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "testing.h"
 
 namespace textui {
@@ -168,7 +169,9 @@ struct KeyCase {
   std::vector<KeyCode> typed;
   KeyCode expected;
 };
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << key_name(c.typed.front()); }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << (c.enhanced ? "enhanced " : "standard ") << key_name(c.typed.front());
+}
 
 class Normalisation : public ::testing::TestWithParam<KeyCase> {};
 
@@ -202,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{false, {KC_F10}, KC_F10},
                       // Alt-numpad 224 stays a character on a standard keyboard.
                       KeyCase{false, {0x00E0}, 0x00E0}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    CaseNamesFromPrint());
 // clang-format on
 
 TEST(Input, KeyboardKindSettlesTheReadFunctionAndHighestFunctionKey) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "pictures.h"
 #include "testing.h"
 
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"a field of no characters holds nothing", 0, "abc",
                  {typed("x") + keys({KC_DEL, BS, KC_END, ENTER})}, 0, "", "..............",
                  2}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    CaseNamesFromPrint());
 // clang-format on
 
 TEST(EditLine, EnterWithoutChangesLeavesTheSecondCallsText) {
@@ -312,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                 keys({KC_DOWN, KC_F2, KC_PGDN}) + Group{hclick(MOUSE_BUTTON_RIGHT, 1, 1)} +
                     keys({KC_ENTER}),
                 KC_ENTER, 0, "abc"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    CaseNamesFromPrint());
 // clang-format on
 
 TEST(EditLineUntil, StartsAtTheGivenPosition) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "pictures.h"
 #include "testing.h"
 
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         PutCase{"entirely left of the screen writes nothing", -5, 1, "abc", kDots, kPlain},
         PutCase{"a row above the screen writes nothing", 1, 0, "abc", kDots, kPlain},
         PutCase{"a row below the screen writes nothing", 1, 5, "abc", kDots, kPlain}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    CaseNamesFromPrint());
 // clang-format on
 
 TEST(PutText, IsRelativeToTheWindowButNotClippedToIt) {
@@ -218,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kFramePlain},
         FrameCase{"width 133 draws nothing", 1, 1, 133, 3, FRAME_SINGLE, nullptr, kFrameDots,
                   kFramePlain}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    CaseNamesFromPrint());
 // clang-format on
 
 TEST(DrawFrame, HelpTitleBracketsAtFourteenAndTwentyOne) {
@@ -299,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"normal first sets the shape found", 13, 14, {CURSOR_NORMAL}, "13/14"},
         CursorCase{"an odd start counts as colour", 12, 13, {CURSOR_INSERT, CURSOR_HIDDEN},
                    "4/7 32/7"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    CaseNamesFromPrint());
 // clang-format on
 
 }  // namespace

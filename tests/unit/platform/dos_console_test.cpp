@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "case_names.h"
 #include "testing.h"
 
 namespace textui {
@@ -33,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Dos, DosConsole,
                                            DosCase{"Grey-Up", {0, 0x48}},
                                            DosCase{"KP-Enter", {0x0D}}, DosCase{"0x00E0", {0xE0}},
                                            DosCase{"0x0082", {0x82}}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         CaseNamesFromPrint());
 
 TEST(Dos, MouseReleasesNeverCount) {
   HeadlessDevice& dev = testing_reset_program_state();

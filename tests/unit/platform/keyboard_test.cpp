@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "case_names.h"
 #include "testing.h"
 
 namespace textui {
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StdCase{"Up", KC_UP}, StdCase{"a", 0x1E61}, StdCase{"Ctrl-PgUp", 0x8400},
                       // Alt-224 typed on the keypad: a character, not a grey key.
                       StdCase{"0x00E0", 0x00E0}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    CaseNamesFromPrint());
 
 TEST(Keyboard, StandardStatusDropsKeysItCannotReport) {
   testing_reset_program_state();

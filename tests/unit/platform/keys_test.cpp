@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "case_names.h"
+
 namespace textui {
 namespace {
 
@@ -50,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Named{"Mouse-Right", 0xE100}, Named{"Shift-Tab", 0x0F00}, Named{"a", 0x1E61},
                       Named{"A", 0x1E41}, Named{"'a'", 0x1E61}, Named{"1", 0x0231},
                       Named{"/", 0x352F}, Named{"0x1234", 0x1234}, Named{"enter", 0x1C0D}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    CaseNamesFromPrint());
 
 TEST(Keys, UnknownNamesAreRefused) {
   for (const char* bad : {"", "Foo", "0x", "0x12345", "0xG1", "F13", "'ab'"}) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "testing.h"
 
 namespace textui {
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"☺← ⌂  ", "      ", "      "},
                   5,
                   1}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    CaseNamesFromPrint());
 
 TEST(Screen, BellSoundsTheErrorToneAndLeavesCellsAndCursor) {
   HeadlessDevice& dev = testing_reset_program_state({.width = 6, .height = 3});

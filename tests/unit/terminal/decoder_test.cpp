@@ -4,12 +4,12 @@
 #include <textui/platform/mouse_driver.h>
 #include <textui/terminal/decoder.h>
 
-#include <cctype>
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "term_events.h"
 
 namespace textui {
@@ -148,15 +148,8 @@ const Case kCases[] = {
     {"huge parameter", "\x1b[99999999999;5A", "Grey-Ctrl-Up"},
 };
 
-// Case names from their descriptions: "Ctrl-End" -> "Ctrl_End".
-std::string case_name(const ::testing::TestParamInfo<Case>& info) {
-  std::string n;
-  for (const char* p = info.param.what; *p != '\0'; ++p)
-    n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return n + "_" + std::to_string(info.index);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sequences, DecoderTable, ::testing::ValuesIn(kCases), case_name);
+INSTANTIATE_TEST_SUITE_P(Sequences, DecoderTable, ::testing::ValuesIn(kCases),
+                         CaseNamesFromPrint());
 
 TEST(Decoder, LatinOneWithoutUtf8) {
   EXPECT_EQ(decode("\xe9\xc7", false), "0x0082 0x0080");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "term_events.h"
 
 namespace textui {
@@ -53,7 +54,7 @@ const GpmCase kGpmCases[] = {
     {"negative position", 8, 1, -4, -1, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Gpm, GpmTable, ::testing::ValuesIn(kGpmCases));
+INSTANTIATE_TEST_SUITE_P(Gpm, GpmTable, ::testing::ValuesIn(kGpmCases), CaseNamesFromPrint());
 
 }  // namespace
 }  // namespace textui
