@@ -140,4 +140,11 @@ void set_cursor_shape(std::int16_t mode) {
   }
 }
 
+// Window first: setting it homes the cursor.
+void restore_console_state(const ScreenState& st) {
+  screen_set_window(st.win_left, st.win_top, st.win_right, st.win_bottom);
+  screen_set_attr(st.attr);
+  screen_gotoxy(st.cursor_x, st.cursor_y);
+}
+
 }  // namespace textui

@@ -12,12 +12,6 @@
 namespace textui {
 namespace {
 
-void restore(const ScreenState& st) {
-  screen_set_window(st.win_left, st.win_top, st.win_right, st.win_bottom);
-  screen_set_attr(st.attr);
-  screen_gotoxy(st.cursor_x, st.cursor_y);
-}
-
 // Makes the shown form's interior the active window; false when the frame leaves none.
 bool enter_interior(const Form* form) {
   if (form->width < 3 || form->height < 3) return false;
@@ -62,10 +56,10 @@ std::int16_t form_show(Form* form, std::int16_t x, std::int16_t y) {
     draw_frame(1, 1, form->width, form->height, form->colour, form->title_colour,
                form->border_style, form->title[0] != '\0' ? form->title : nullptr);
     if (enter_interior(form)) screen_clear_window();
-    restore(st);
+    restore_console_state(st);
     for (int i = 0; i < form->field_count; ++i) form_draw_field(form, static_cast<std::int16_t>(i));
   }
-  restore(st);
+  restore_console_state(st);
   return 0;
 }
 
@@ -90,7 +84,7 @@ void form_draw_field(Form* form, std::int16_t index) {
     screen_set_attr(attr);
     put_text_at(f->column, f->row, field_format(f));
   }
-  restore(st);
+  restore_console_state(st);
 }
 
 std::int16_t form_find_field(const Form* form, const char* name, std::int16_t* out) {

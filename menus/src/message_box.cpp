@@ -127,9 +127,7 @@ std::int16_t msgbox_show(MessageBox* box, std::int16_t x, std::int16_t y) {
   }
 
   saved_cells_restore(&saved);
-  screen_set_window(st.win_left, st.win_top, st.win_right, st.win_bottom);
-  screen_set_attr(st.attr);
-  screen_gotoxy(st.cursor_x, st.cursor_y);
+  restore_console_state(st);
   set_cursor_shape(CURSOR_NORMAL);
   return 0;
 }

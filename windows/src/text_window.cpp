@@ -18,11 +18,13 @@ void enter_interior(const TextWindow* w) {
   screen_set_attr(w->text_attr);
 }
 
-// Window, attribute, then cursor: setting the window homes the cursor.
-void restore_console(const ScreenState& s) {
-  screen_set_window(s.win_left, s.win_top, s.win_right, s.win_bottom);
-  screen_set_attr(s.attr);
-  screen_gotoxy(s.cursor_x, s.cursor_y);
+// Blanks the interior and homes the window's cursor; the interior stays the active window.
+void clear_interior(TextWindow* w) {
+  enter_interior(w);
+  screen_clear_window();
+  w->cursor_col = 1;
+  w->cursor_row = 1;
+  w->pending_wrap = 0;
 }
 
 void keep_cursor(TextWindow* w) {
@@ -74,12 +76,8 @@ std::int16_t win_open(TextWindow* w, std::int16_t left, std::int16_t top, std::i
   w->open = 1;
 
   draw_frame(left, top, width, height, frame_attr, title_attr, style, title_copy);
-  enter_interior(w);
-  screen_clear_window();
-  w->cursor_col = 1;
-  w->cursor_row = 1;
-  w->pending_wrap = 0;
-  restore_console(st);
+  clear_interior(w);
+  restore_console_state(st);
   return 0;
 }
 
@@ -98,12 +96,8 @@ std::int16_t win_close(TextWindow* w) {
 std::int16_t win_clear(TextWindow* w) {
   if (w->open != 1) return 1;
   const ScreenState st = screen_state();
-  enter_interior(w);
-  screen_clear_window();
-  w->cursor_col = 1;
-  w->cursor_row = 1;
-  w->pending_wrap = 0;
-  restore_console(st);
+  clear_interior(w);
+  restore_console_state(st);
   return 0;
 }
 
@@ -151,7 +145,7 @@ std::int16_t win_printf(TextWindow* w, const char* format, ...) {
   screen_gotoxy(w->cursor_col, w->cursor_row);
   screen_write(expanded, len);
   keep_cursor(w);
-  restore_console(st);
+  restore_console_state(st);
   return 0;
 }
 
@@ -209,7 +203,7 @@ std::int16_t win_input(TextWindow* w, std::int16_t max_length, char* text, std::
     screen_gotoxy(col, row);
     keep_cursor(w);
   }
-  restore_console(st);
+  restore_console_state(st);
   return 0;
 }
 

@@ -36,5 +36,8 @@ void draw_frame(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t
                 const char* title);
 // set_cursor_shape: normal (the shape found at the first call), insert or hidden.
 void set_cursor_shape(std::int16_t mode);
+// restore_console_state: the active window, text attribute and cursor of the snapshot, as a
+// widget leaves the console when it is done.
+void restore_console_state(const ScreenState& st);
 
 }  // namespace textui
