@@ -1,0 +1,196 @@
+"""A program in a pseudo-terminal of its own, driven like a user at an xterm: keys go in as
+xterm sends them, every byte the program sends is timed and fed to a pyte screen, so a
+figure can be read from the byte stream and from the screen it draws."""
+
+import fcntl
+import os
+import select
+import struct
+import termios
+import time
+
+import pyte
+
+TERM = "xterm-256color"
+# pyte keeps private modes shifted left by 5; DECCKM is private mode 1 (application cursor keys).
+DECCKM = 1 << 5
+
+# What an xterm sends for a key, in normal and in application cursor mode.
+KEYS = {
+    "Down": (b"\x1b[B", b"\x1bOB"),
+    "Up": (b"\x1b[A", b"\x1bOA"),
+    "Enter": (b"\r", b"\r"),
+    "Backspace": (b"\x7f", b"\x7f"),
+    "Esc": (b"\x1b", b"\x1b"),
+}
+
+# A cell nobody drew: what a cleared terminal shows.
+BLANK_BG = ("default", "black")
+
+
+class Screen(pyte.Screen):
+    def set_margins(self, *args, **kwargs):
+        # CSI ? Pm r restores private modes (xterm's XTRESTORE); it sets no margins.
+        if not kwargs.get("private"):
+            super().set_margins(*args)
+
+
+def snapshot(screen):
+    return [[screen.buffer[y][x] for x in range(screen.columns)] for y in range(screen.lines)]
+
+
+def changed_cells(before, after):
+    return sum(a != b for row_a, row_b in zip(before, after) for a, b in zip(row_a, row_b))
+
+
+def drawn_cells(snap):
+    """Cells that look different from a blank terminal."""
+    return sum(not (c.data == " " and c.bg in BLANK_BG and not c.reverse)
+               for row in snap for c in row)
+
+
+class Answer:
+    """The bytes a program sent in answer to one key, and when."""
+
+    def __init__(self, data, t_sent, t_first, t_last, cells):
+        self.data, self.t_sent, self.t_first, self.t_last, self.cells = (
+            data, t_sent, t_first, t_last, cells)
+
+    @property
+    def latency(self):  # key sent to the answer's last byte
+        return (self.t_last - self.t_sent) if self.data else None
+
+    @property
+    def first_byte(self):
+        return (self.t_first - self.t_sent) if self.data else None
+
+
+class PtyProcess:
+    """A program started in a pty of its own, which is its controlling terminal."""
+
+    def __init__(self, argv, cols=80, rows=25, env=None):
+        self.cols, self.rows = cols, rows
+        self.master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+        self.tty = os.ttyname(slave)
+        os.close(slave)
+        environ = {k: v for k, v in os.environ.items() if not k.startswith("TEXTUI_")}
+        environ.update({"TERM": TERM, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
+                        "COLUMNS": str(cols), "LINES": str(rows)})
+        environ.update(env or {})
+        self.t_start = time.time()
+        # posix_spawn's setsid comes before its file actions, so opening the slave makes it the
+        # controlling terminal, and /dev/tty in the program is this pty.
+        self.pid = os.posix_spawnp(argv[0], argv, environ, setsid=True, file_actions=[
+            (os.POSIX_SPAWN_CLOSE, self.master),
+            (os.POSIX_SPAWN_OPEN, 0, self.tty, os.O_RDWR, 0),
+            (os.POSIX_SPAWN_DUP2, 0, 1),
+            (os.POSIX_SPAWN_DUP2, 0, 2),
+        ])
+
+    def proc(self, name):
+        """The text of /proc/PID/name, empty once the process is gone."""
+        try:
+            with open(f"/proc/{self.pid}/{name}") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def kb(self, name, field):
+        """A figure in kB from /proc/PID/status or smaps_rollup (VmHWM, VmRSS, Pss)."""
+        for line in self.proc(name).splitlines():
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+        return None
+
+    def cpu_ns(self):
+        """Time spent on a CPU so far, from the scheduler (nanoseconds)."""
+        fields = self.proc("schedstat").split()
+        return int(fields[0]) if fields else None
+
+    def read_some(self):
+        """What the program sent next; b"" at the end of its output."""
+        try:
+            return os.read(self.master, 1 << 16)
+        except OSError:
+            return b""
+
+    def close(self):
+        """Ends the program (SIGTERM, then SIGKILL) and reaps it."""
+        for sig in (15, 9):
+            try:
+                os.kill(self.pid, sig)
+            except ProcessLookupError:
+                pass
+            end = time.time() + 2.0
+            while time.time() < end:
+                # Keep reading, so that a program restoring the terminal is never blocked.
+                if select.select([self.master], [], [], 0.02)[0]:
+                    self.read_some()
+                if self._reaped(os.WNOHANG):
+                    os.close(self.master)
+                    return
+        self._reaped(0)
+        os.close(self.master)
+
+    def _reaped(self, flags):
+        try:
+            return os.waitpid(self.pid, flags) != (0, 0)
+        except ChildProcessError:
+            return True
+
+
+class PtyProgram(PtyProcess):
+    """A PtyProcess whose output is timed and drawn on a pyte screen, driven key by key."""
+
+    def __init__(self, argv, cols=80, rows=25, env=None):
+        self.screen = Screen(cols, rows)
+        self.stream = pyte.ByteStream(self.screen)
+        super().__init__(argv, cols, rows, env)
+
+    def _read(self, quiet, timeout):
+        """Reads until `quiet` seconds pass without output (after some came) or `timeout`."""
+        data = bytearray()
+        t_first = t_last = None
+        deadline = time.time() + timeout
+        while True:
+            now = time.time()
+            wait = (t_last + quiet - now) if t_last is not None else (deadline - now)
+            wait = min(wait, deadline - now)
+            if wait <= 0:
+                break
+            r, _, _ = select.select([self.master], [], [], wait)
+            if not r:
+                continue
+            chunk = self.read_some()
+            now = time.time()
+            if not chunk:
+                break
+            if t_first is None:
+                t_first = now
+            t_last = now
+            data += chunk
+            self.stream.feed(bytes(chunk))
+        return bytes(data), t_first, t_last
+
+    def first_frame(self, quiet=0.2, timeout=5.0):
+        before = snapshot(pyte.Screen(self.cols, self.rows))
+        data, t_first, t_last = self._read(quiet, timeout)
+        return Answer(data, self.t_start, t_first, t_last, changed_cells(before, snapshot(self.screen)))
+
+    def key(self, name_or_bytes, quiet=0.05, timeout=2.0):
+        if isinstance(name_or_bytes, bytes):
+            seq = name_or_bytes
+        elif len(name_or_bytes) == 1:
+            seq = name_or_bytes.encode()
+        else:
+            app = DECCKM in self.screen.mode
+            seq = KEYS[name_or_bytes][1 if app else 0]
+        before = snapshot(self.screen)
+        t_sent = time.time()
+        os.write(self.master, seq)
+        data, t_first, t_last = self._read(quiet, timeout)
+        return Answer(data, t_sent, t_first, t_last, changed_cells(before, snapshot(self.screen)))
+
+    def idle(self, seconds):
+        return self._read(seconds, seconds)

@@ -1,0 +1,318 @@
+"""textui's programs against dialog and whiptail on the same pty, keys and items, in one run:
+prints every figure with each program's median and textui's ratios, then the targets."""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+from ptyproc import PtyProgram, drawn_cells, snapshot
+
+# The Records pull-down of menudemo; the peers get the same six items.
+ITEMS = ["Patient", "Staff", "Doctors", "SUppliers", "Appointment", "Invoice"]
+NAV = (["Down"] * 5 + ["Up"] * 5) * 4
+TYPING = (["1", "2", "3"] + ["Backspace"] * 3) * 3
+BULK_LINES = "30000"
+SIZES = [(80, 25), (132, 50), (200, 60)]
+PEERS = ["dialog", "whiptail"]
+PROGRAMS = PEERS + ["textui"]
+
+
+def menu_argv(program, build):
+    if program == "textui":
+        return [os.path.join(build, "bin", "menudemo")]
+    if program == "dialog":
+        return ["dialog", "--no-items", "--menu", "Records", "14", "40", "6", *ITEMS]
+    pairs = [x for item in ITEMS for x in (item, "")]
+    return ["whiptail", "--noitem", "--menu", "Records", "14", "40", "6", *pairs]
+
+
+def input_argv(program, build):
+    if program == "textui":
+        return [os.path.join(build, "bin", "windemo")]
+    return [program, "--inputbox", "Lines to display?", "8", "40", "10"]
+
+
+def strace_argv(argv, out):
+    return ["strace", "-f", "-y", "-ttt", "-qq", "-o", out, "--", *argv]
+
+
+# --- reading an strace log
+LINE = re.compile(r"^(\d+)\s+(\d+\.\d+)\s+(<\.\.\. )?(\w+)(.*)$")
+RESULT = re.compile(r"\)\s+=\s+(-?\d+)")
+
+
+class Syscall:
+    def __init__(self, t, name, fd_path, result):
+        self.t, self.name, self.fd_path, self.result = t, name, fd_path, result
+
+
+def read_strace(path):
+    calls, pending = [], {}
+    with open(path, errors="replace") as f:
+        for line in f:
+            m = LINE.match(line)
+            if not m:
+                continue
+            pid, t, resumed, name, rest = m.groups()
+            r = RESULT.search(rest)
+            result = int(r.group(1)) if r else None
+            if resumed:
+                call = pending.pop(pid, None)
+                if call is not None:
+                    call.result = result
+                continue
+            fd = re.match(r"\(\d+<([^>]*)>", rest)
+            call = Syscall(float(t), name, fd.group(1) if fd else None, result)
+            calls.append(call)
+            if "<unfinished ...>" in rest:
+                pending[pid] = call
+    return calls
+
+
+def terminal_writes(calls, tty, t0, t1):
+    return [c for c in calls if t0 <= c.t < t1 and c.name in ("write", "writev", "pwrite64")
+            and c.fd_path in ("/dev/tty", tty)]
+
+
+# --- one run of a scenario
+def wait_ready(p):
+    ff = p.first_frame()
+    if not ff.data:
+        raise RuntimeError("no first frame")
+    return ff
+
+
+def menu_run(program, build, cols=80, rows=25, trace=None, idle=0.0):
+    argv = menu_argv(program, build)
+    env = {"FORMS": os.path.join(build, "bin")}
+    p = PtyProgram(strace_argv(argv, trace) if trace else argv, cols, rows, env)
+    try:
+        ff = wait_ready(p)
+        res = {"first_bytes": len(ff.data), "startup": ff.t_last - ff.t_sent,
+               "first_cells": drawn_cells(snapshot(p.screen))}
+        t_first_key = time.time()
+        if program == "textui":
+            p.key("Enter", quiet=0.1)  # opens the Records pull-down
+        nav = [(k, p.key(k)) for k in NAV]
+        res["nav"] = nav
+        res["t_first_key"], res["t_nav0"], res["t_nav1"] = (
+            t_first_key, nav[0][1].t_sent, max(a.t_last or a.t_sent for _, a in nav))
+        if idle:
+            c0 = p.cpu_ns()
+            p.idle(idle)
+            res["idle_cpu"] = (p.cpu_ns() - c0) / 1e6 / idle  # ms per second
+        res["peak_kb"] = p.kb("status", "VmHWM")
+        esc = p.key("Esc", quiet=0.2, timeout=3.0)
+        res["esc"] = esc.first_byte
+        res["tty"] = p.tty
+    finally:
+        p.close()
+    return res
+
+
+def input_run(program, build, trace=None, bulk=False):
+    argv = input_argv(program, build)
+    p = PtyProgram(strace_argv(argv, trace) if trace else argv, 80, 25)
+    try:
+        wait_ready(p)
+        typed = [(k, p.key(k)) for k in TYPING]
+        res = {"typed": typed, "tty": p.tty}
+        if bulk:
+            for ch in BULK_LINES:
+                p.key(ch)
+            t = time.time()
+            a = p.key("Enter", quiet=0.5, timeout=60.0)
+            res["bulk_bytes"], res["bulk_time"] = len(a.data), (a.t_last or t) - a.t_sent
+            res["bulk_window"] = (a.t_sent, (a.t_last or t) + 0.001)
+    finally:
+        p.close()
+    return res
+
+
+# --- figures
+def mean(xs):
+    xs = [x for x in xs if x is not None]
+    return sum(xs) / len(xs) if xs else None
+
+
+def median(xs):
+    xs = [x for x in xs if x is not None]
+    return statistics.median(xs) if xs else None
+
+
+def pct(xs, q):
+    xs = sorted(x for x in xs if x is not None)
+    if not xs:
+        return None
+    return xs[min(len(xs) - 1, int(round(q * (len(xs) - 1))))]
+
+
+def bytes_of(answers, keys):
+    return mean(len(a.data) for k, a in answers if k in keys)
+
+
+def measure(program, build, runs, log):
+    fig = {}
+    menu = []
+    for i in range(runs):
+        menu.append(menu_run(program, build, idle=1.0 if i == 0 else 0.0))
+        log(".")
+    fig["down"] = median(bytes_of(r["nav"], {"Down"}) for r in menu)
+    fig["per_cell"] = median(sum(len(a.data) for _, a in r["nav"]) /
+                             max(1, sum(a.cells for _, a in r["nav"])) for r in menu)
+    fig["first_bytes"] = median(r["first_bytes"] for r in menu)
+    fig["first_cells"] = median(r["first_cells"] for r in menu)
+    fig["startup"] = median(r["startup"] for r in menu) * 1e3
+    fig["peak"] = median(r["peak_kb"] for r in menu) / 1024
+    lat = [a.latency for r in menu for _, a in r["nav"]]
+    fig["lat_med"], fig["lat_p95"] = median(lat) * 1e3, pct(lat, 0.95) * 1e3
+    fig["esc"] = median(r["esc"] for r in menu)
+    fig["esc"] = fig["esc"] * 1e3 if fig["esc"] is not None else None
+    fig["idle_cpu"] = menu[0].get("idle_cpu")
+
+    inputs = []
+    for _ in range(runs):
+        inputs.append(input_run(program, build))
+        log(".")
+    digits = set("0123456789")
+    fig["typed"] = median(bytes_of(r["typed"], digits) for r in inputs)
+    fig["backspace"] = median(bytes_of(r["typed"], {"Backspace"}) for r in inputs)
+
+    for cols, rows in SIZES:
+        fig[f"down_{cols}x{rows}"] = median(
+            bytes_of(menu_run(program, build, cols, rows)["nav"], {"Down"}) for _ in range(runs))
+        log(".")
+
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "strace")
+        first_writes, per_key, empty = [], [], []
+        for _ in range(max(1, min(runs, 3))):
+            r = menu_run(program, build, trace=out)
+            calls = read_strace(out)
+            first_writes.append(len(terminal_writes(calls, r["tty"], 0, r["t_first_key"])))
+            nav = [c for c in calls if r["t_nav0"] <= c.t < r["t_nav1"]]
+            per_key.append(len(nav) / len(NAV))
+            empty.append(sum(c.name == "read" and c.result is not None and c.result <= 0
+                             for c in nav) / len(NAV))
+            log(".")
+        fig["first_writes"] = median(first_writes)
+        fig["syscalls"] = median(per_key)
+        fig["empty_reads"] = median(empty)
+        if program == "textui":
+            r = input_run(program, build, trace=out, bulk=True)
+            calls = read_strace(out)
+            fig["bulk_writes"] = len(terminal_writes(calls, r["tty"], *r["bulk_window"]))
+            r = input_run(program, build, bulk=True)
+            fig["bulk_bytes"], fig["bulk_time"] = r["bulk_bytes"], r["bulk_time"] * 1e3
+            log(".")
+    return fig
+
+
+# --- the table
+ROWS = [
+    ("bytes per Down in a menu", "down", "{:.1f}"),
+    ("bytes per changed cell (menu move)", "per_cell", "{:.2f}"),
+    ("bytes per typed character in a line input", "typed", "{:.1f}"),
+    ("bytes per Backspace in a line input", "backspace", "{:.1f}"),
+    ("first frame: bytes", "first_bytes", "{:.0f}"),
+    ("first frame: write() calls to the terminal", "first_writes", "{:.0f}"),
+    ("first frame: cells drawn", "first_cells", "{:.0f}"),
+    ("first frame: bytes per cell drawn", "first_per_cell", "{:.2f}"),
+    ("startup to first frame (ms)", "startup", "{:.2f}"),
+    ("peak resident memory (MB)", "peak", "{:.2f}"),
+    ("key latency median (ms)", "lat_med", "{:.3f}"),
+    ("key latency p95 (ms)", "lat_p95", "{:.3f}"),
+    ("system calls per key", "syscalls", "{:.1f}"),
+    ("empty reads per key", "empty_reads", "{:.1f}"),
+    ("bytes per Down at 80x25", "down_80x25", "{:.1f}"),
+    ("bytes per Down at 132x50", "down_132x50", "{:.1f}"),
+    ("bytes per Down at 200x60", "down_200x60", "{:.1f}"),
+    ("Esc in a menu to first byte of the answer (ms)", "esc", "{:.1f}"),
+    ("CPU while idle (ms per s)", "idle_cpu", "{:.2f}"),
+    ("bulk output, 30000 lines: bytes", "bulk_bytes", "{:.0f}"),
+    ("bulk output, 30000 lines: write() calls", "bulk_writes", "{:.0f}"),
+    ("bulk output, 30000 lines: time (ms)", "bulk_time", "{:.1f}"),
+]
+
+
+def fmt(v, f):
+    return "-" if v is None else f.format(v)
+
+
+def ratio(a, b):
+    if a is None or b is None or b == 0:
+        return "-"
+    return f"{a / b:.2f}"
+
+
+def table(figs):
+    lines = ["| figure | dialog | whiptail | textui | textui/dialog | textui/whiptail |",
+             "|---|---:|---:|---:|---:|---:|"]
+    for label, key, f in ROWS:
+        v = [figs[p].get(key) for p in PROGRAMS]
+        lines.append(f"| {label} | " + " | ".join(fmt(x, f) for x in v) +
+                     f" | {ratio(v[2], v[0])} | {ratio(v[2], v[1])} |")
+    return "\n".join(lines)
+
+
+def targets(figs):
+    t, w, d = figs["textui"], figs["whiptail"], figs["dialog"]
+    faster = lambda k: min(x for x in (w.get(k), d.get(k)) if x is not None)
+    sizes = [t[f"down_{c}x{r}"] for c, r in SIZES]
+    spread = max(sizes) / min(sizes) - 1 if min(sizes) else float("inf")
+    checks = [
+        ("bytes per changed cell <= 0.9 x whiptail's",
+         t["per_cell"] <= 0.9 * w["per_cell"], f"{t['per_cell']:.2f} vs {0.9 * w['per_cell']:.2f}"),
+        ("bytes per typed character <= 2", t["typed"] <= 2, f"{t['typed']:.1f}"),
+        ("bytes per Backspace <= 4", t["backspace"] <= 4, f"{t['backspace']:.1f}"),
+        ("bytes per Down within 2% at 80x25, 132x50, 200x60", spread <= 0.02,
+         f"spread {spread * 100:.1f}%"),
+        ("first frame in 1 write()", t["first_writes"] == 1, f"{t['first_writes']:.0f}"),
+        ("first frame bytes per cell drawn <= whiptail's",
+         t["first_per_cell"] <= w["first_per_cell"],
+         f"{t['first_per_cell']:.2f} vs {w['first_per_cell']:.2f}"),
+        ("startup <= 0.9 x the faster peer's", t["startup"] <= 0.9 * faster("startup"),
+         f"{t['startup']:.2f} vs {0.9 * faster('startup'):.2f} ms"),
+        ("peak resident memory <= dialog's", t["peak"] <= d["peak"],
+         f"{t['peak']:.2f} vs {d['peak']:.2f} MB"),
+        ("key latency median <= the faster peer's", t["lat_med"] <= faster("lat_med"),
+         f"{t['lat_med']:.3f} vs {faster('lat_med'):.3f} ms"),
+        ("key latency p95 <= the faster peer's", t["lat_p95"] <= faster("lat_p95"),
+         f"{t['lat_p95']:.3f} vs {faster('lat_p95'):.3f} ms"),
+        ("system calls per key <= 6", t["syscalls"] <= 6, f"{t['syscalls']:.1f}"),
+        ("no empty reads", t["empty_reads"] == 0, f"{t['empty_reads']:.1f} per key"),
+        ("idle CPU 0", (t["idle_cpu"] or 0) < 0.5, f"{t['idle_cpu']:.2f} ms per s"),
+    ]
+    return "\n".join(f"- [{'met' if ok else 'MISSED'}] {name}: {detail}"
+                     for name, ok, detail in checks)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--build", required=True, help="the build tree with bin/menudemo")
+    ap.add_argument("--runs", type=int, default=5)
+    args = ap.parse_args()
+    for tool in ("dialog", "whiptail", "strace"):
+        if not shutil.which(tool):
+            sys.exit(f"bench: {tool} is missing (scripts/setup installs it)")
+    log = lambda s: (sys.stderr.write(s), sys.stderr.flush())
+    figs = {}
+    for program in PROGRAMS:
+        log(f"{program} ")
+        figs[program] = f = measure(program, args.build, args.runs, log)
+        f["first_per_cell"] = f["first_bytes"] / f["first_cells"] if f["first_cells"] else None
+        log("\n")
+    print(f"80 x 25 xterm-256color pty, medians of "
+          f"{args.runs} runs; menu: {len(ITEMS)} items, (Down x5, Up x5) x4\n")
+    print(table(figs))
+    print("\nTargets:")
+    print(targets(figs))
+
+
+if __name__ == "__main__":
+    main()
