@@ -28,15 +28,6 @@ int month_days(int month, long year) {
   return month == 2 && leap_year(year) ? 29 : kMonthDays[month - 1];
 }
 
-// Day number of a calendar date already checked; 0 when it lies outside 1..65535.
-std::uint16_t day_number(long day, int month, long year) {
-  if (year < 0) return 0;
-  long n = day;
-  for (int m = 1; m < month; ++m) n += month_days(m, year);
-  for (long y = 0; y < year && n <= 0xFFFF; ++y) n += year_days(y);
-  return n >= 1 && n <= 0xFFFF ? static_cast<std::uint16_t>(n) : 0;
-}
-
 // Formats into a result buffer, cutting what does not fit (wide fields, long texts).
 __attribute__((format(printf, 3, 4))) void format_into(char* out, std::size_t size, const char* fmt,
                                                        ...) {
@@ -47,6 +38,25 @@ __attribute__((format(printf, 3, 4))) void format_into(char* out, std::size_t si
 }
 
 }  // namespace
+
+std::uint16_t day_number(long day, int month, long year) {
+  if (year < 0) return 0;
+  long n = day;
+  for (int m = 1; m < month; ++m) n += month_days(m, year);
+  for (long y = 0; y < year && n <= 0xFFFF; ++y) n += year_days(y);
+  return n >= 1 && n <= 0xFFFF ? static_cast<std::uint16_t>(n) : 0;
+}
+
+void calendar_date(std::uint16_t number, int* day, int* month, long* year) {
+  long count = number;
+  long y = 0;
+  while (count - year_days(y) > 0) count -= year_days(y++);
+  int m = 1;
+  while (count - month_days(m, y) > 0) count -= month_days(m++, y);
+  *day = static_cast<int>(count);
+  *month = m;
+  *year = y;
+}
 
 void convert_reset_buffers() {
   date_text[0] = bool_text[0] = choice_text[0] = field_text[0] = '\0';
@@ -85,13 +95,10 @@ const char* date_format(std::uint16_t day, std::uint8_t order) {
     format_into(date_text, sizeof date_text, "%s", DATE_NONE_TEXT);
     return date_text;
   }
-  long count = day;
-  long year = 0;
-  while (count - year_days(year) > 0) count -= year_days(year++);
-  int month = 1;
-  while (count - month_days(month, year) > 0) count -= month_days(month++, year);
+  int d, month;
+  long year;
+  calendar_date(day, &d, &month, &year);
   int printed_year = static_cast<int>(year > 99 ? year - 100 : year);
-  int d = static_cast<int>(count);
   if (order == DATE_MDY) {
     format_into(date_text, sizeof date_text, "%02d.%02d.%02d", month, d, printed_year);
   } else {

@@ -3,17 +3,18 @@
 #include <cmath>
 #include <cstring>
 
-namespace textui {
-namespace {
+#include "forms_internal.h"
 
-// 10 to the power e as an integer, taken as a 32-bit signed number (its low 32 bits); 0 for
-// a negative e.
+namespace textui {
+
 std::int64_t power_low32(int e) {
   if (e < 0) return 0;
   std::uint64_t p = 1;
   for (int i = 0; i < e; ++i) p *= 10;
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(p));
 }
+
+namespace {
 
 bool long_valid(std::int32_t v, const FormField* f) {
   if (f->has_min && v < f->min.as_long) return false;

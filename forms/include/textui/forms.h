@@ -3,6 +3,7 @@
 
 #include <textui/forms/convert.h>
 #include <textui/forms/display.h>
+#include <textui/forms/form_edit.h>
 #include <textui/forms/loader.h>
 #include <textui/forms/records.h>
 #include <textui/forms/validate.h>
