@@ -195,18 +195,6 @@ TEST(EditLine, WritesInTheAttributeInsideTheWindow) {
   EXPECT_EQ(st.cursor_y, 2);
 }
 
-std::string shape_log(const std::vector<HeadlessCursorShape>& shapes) {
-  std::string out;
-  for (const HeadlessCursorShape& s : shapes) {
-    // Appended piece by piece: "literal" + std::string trips g++ 12's -O3 -Wrestrict.
-    if (!out.empty()) out += ' ';
-    out += std::to_string(s.start);
-    out += '/';
-    out += std::to_string(s.end);
-  }
-  return out;
-}
-
 TEST(EditLine, InsertModeOutlivesTheCallWithItsCursor) {
   HeadlessDevice& dev = testing_reset_program_state({.width = 20, .height = 2});
   dev.script({keys({KC_INS, KC_ENTER})});

@@ -264,18 +264,6 @@ struct CursorCase {
 };
 void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.what; }
 
-std::string shape_log(const std::vector<HeadlessCursorShape>& shapes) {
-  std::string out;
-  for (const HeadlessCursorShape& s : shapes) {
-    // Appended piece by piece: "literal" + std::string trips g++ 12's -O3 -Wrestrict.
-    if (!out.empty()) out += ' ';
-    out += std::to_string(s.start);
-    out += '/';
-    out += std::to_string(s.end);
-  }
-  return out;
-}
-
 class CursorShape : public ::testing::TestWithParam<CursorCase> {};
 
 TEST_P(CursorShape, NormalIsTheShapeFoundFirst) {
