@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <textui/platform/cp437.h>
 #include <textui/platform/keyboard.h>
+#include <textui/platform/keys.h>
 #include <textui/platform/mouse_driver.h>
 #include <textui/platform/screen.h>
 #include <textui/platform/video.h>
@@ -24,6 +25,7 @@
 #include <iterator>
 
 #include "gpm_mouse.h"
+#include "terminal_options.h"
 #include "terminal_signals.h"
 
 // ncurses last: its macros and global names stay out of everything above.
@@ -33,12 +35,6 @@
 namespace textui {
 
 namespace {
-
-// Environment settings.
-constexpr const char* ENV_ALTSCREEN = "TEXTUI_ALTSCREEN";  // "0": draw on the normal screen
-constexpr const char* ENV_SCREEN = "TEXTUI_SCREEN";        // "80x25": fixed screen size
-constexpr const char* ENV_CTRL_Z = "TEXTUI_CTRL_Z";        // "key": Ctrl-Z is a key (0x2C1A)
-constexpr const char* ENV_WHEEL = "TEXTUI_WHEEL";          // "0": wheel notches are no keys
 
 constexpr const char* XTERM_MODES_ON = "\x1b[?1036s\x1b[?1036h\x1b[?2004h";
 constexpr const char* XTERM_MODES_OFF = "\x1b[?2004l\x1b[?1036r";
@@ -164,23 +160,21 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   install_signals();
   if (!start_curses()) return false;
 
-  const char* alt = std::getenv(ENV_ALTSCREEN);
-  alt_screen_ = !(alt != nullptr && std::strcmp(alt, "0") == 0);
-  const char* cz = std::getenv(ENV_CTRL_Z);
-  ctrl_z_key_ = cz != nullptr && std::strcmp(cz, "key") == 0;
-  const char* wheel = std::getenv(ENV_WHEEL);
-  wheel_ = !(wheel != nullptr && std::strcmp(wheel, "0") == 0);
+  const TerminalOptions& opts = terminal_settings();
+  alt_screen_ = opts.alt_screen;
+  ctrl_z_key_ = opts.ctrl_z_key;
+  wheel_ = opts.wheel;
   const char* codeset = ::nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   xterm_ = term_is_xterm_like(term_.c_str());
   linux_ = term_is_linux_console(term_.c_str());
   // On xterm-like terminals libgpm would only ask for xterm's mouse reports, as the device does.
   gpm_vc_ = gpm_mouse_vc(out_fd);
-  if (!xterm_ && (linux_ || gpm_vc_ > 0)) set_gpm(true);
+  if (opts.mouse && !xterm_ && (linux_ || gpm_vc_ > 0)) set_gpm(true);
   gpm_ = gpm_mouse_fd() >= 0;
   gpm_wanted_ = gpm_;
-  mouse_ = xterm_ || gpm_;
-  term_decoder_init(&dec_, term_esc_delay(std::getenv("ESCDELAY")), utf8_);
+  mouse_ = opts.mouse && (xterm_ || gpm_);
+  term_decoder_init(&dec_, static_cast<unsigned>(opts.esc_delay_ms), utf8_);
 
   ::raw();
   ::noecho();
@@ -204,10 +198,9 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
 
   width_ = std::clamp(COLS, SCREEN_MIN_COLUMNS, SCREEN_MAX_COLUMNS);
   height_ = std::clamp(LINES, SCREEN_MIN_ROWS, SCREEN_MAX_ROWS);
-  if (const char* size = std::getenv(ENV_SCREEN); size != nullptr && *size != '\0') {
-    if (!parse_screen_size(size, &width_, &height_))
-      std::fprintf(stderr, "textui: %s=%s is no screen size such as 80x25; ignored\n", ENV_SCREEN,
-                   size);
+  if (opts.screen_cols > 0) {
+    width_ = opts.screen_cols;
+    height_ = opts.screen_rows;
   }
 
   std::fill(std::begin(colors_.pairs), std::end(colors_.pairs), static_cast<short>(-1));
@@ -396,10 +389,16 @@ void TerminalDevice::silence() {
   g_sig.tone_on = 0;
 }
 
+// Nothing more is read or written; the program hears of it at the end of the wait or poll.
 void TerminalDevice::terminal_gone() {
   gone_ = true;
-  std::fputs("textui: the terminal went away\n", stderr);
-  std::exit(1);
+  g_sig.active = 0;
+}
+
+bool TerminalDevice::tell_lost() {
+  if (!gone_ || lost_told_) return false;
+  lost_told_ = true;
+  return true;
 }
 
 void TerminalDevice::resize() {
@@ -447,10 +446,10 @@ void TerminalDevice::read_input() {
       term_decoder_feed(&dec_, buf, static_cast<std::size_t>(n), now_ms(), &events_);
       continue;
     }
-    if (n == 0) terminal_gone();
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     terminal_gone();
+    break;
   }
   term_decoder_tick(&dec_, now_ms(), &events_);
 }
@@ -489,14 +488,22 @@ void TerminalDevice::deliver() {
 }
 
 void TerminalDevice::poll() {
-  if (scr_ == nullptr) return;
+  if (scr_ == nullptr || gone_) return;
   read_input();
   read_mouse();
   deliver();
+  // Last: the program's callback may stop the device.
+  if (tell_lost()) terminal_lost_notify();
 }
 
 void TerminalDevice::wait() {
   if (scr_ == nullptr) return;
+  // Without a terminal every wait ends with Esc, so that the program's loops unwind.
+  if (gone_) {
+    kbd_push(KC_ESC);
+    if (tell_lost()) terminal_lost_notify();
+    return;
+  }
   int timeout = -1;
   std::uint64_t at = 0;
   if (term_decoder_deadline(&dec_, &at)) {
@@ -508,9 +515,13 @@ void TerminalDevice::wait() {
   if (r < 0 && errno != EINTR) terminal_gone();
   if (r > 0 && (fds[0].revents & (POLLERR | POLLNVAL)) != 0) terminal_gone();
   // POLLHUP with nothing left to read shows as end of input in read_input.
-  read_input();
+  if (!gone_) read_input();
   read_mouse();
   deliver();
+  if (gone_) {
+    kbd_push(KC_ESC);
+    if (tell_lost()) terminal_lost_notify();
+  }
 }
 
 }  // namespace textui

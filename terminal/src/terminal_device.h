@@ -26,6 +26,10 @@ struct ColorPairs {
   short next = 1;
 };
 
+// terminal_lost_notify: the terminal went away: the program's callback, or by default the
+// end of the process (status 1). Called once, as the last thing a wait or poll does.
+void terminal_lost_notify();
+
 class TerminalDevice : public Device {
  public:
   // open: takes over the terminal on in_fd/out_fd (closed by close); false when it cannot.
@@ -54,7 +58,8 @@ class TerminalDevice : public Device {
   void resize();
   void set_gpm(bool on);
   void read_mouse();
-  [[noreturn]] void terminal_gone();
+  void terminal_gone();
+  bool tell_lost();  // true once, when the program is to hear that the terminal is gone
 
   int in_fd_ = -1, out_fd_ = -1, pipe_r_ = -1;
   FILE* ofp_ = nullptr;  // ncurses writes a frame into this memory file
@@ -71,6 +76,7 @@ class TerminalDevice : public Device {
   ColorPairs colors_;
   bool need_full_ = true;
   bool gone_ = false;
+  bool lost_told_ = false;
   CursorLook look_ = CursorLook::underline;
   CursorLook shown_look_ = CursorLook::hidden;  // the terminal's own shape: set at the start
   int curs_state_ = -1;

@@ -1,4 +1,5 @@
-// Starting and stopping the terminal device: the terminal it runs on and giving it back.
+// Starting and stopping the terminal device: the options in effect, the terminal it runs on,
+// giving the terminal back, and what happens when the terminal goes away.
 #include <fcntl.h>
 #include <termios.h>
 #include <textui/platform/device.h>
@@ -15,35 +16,69 @@
 #include <cstring>
 
 #include "terminal_device.h"
+#include "terminal_options.h"
 #include "terminal_signals.h"
 
 namespace textui {
 
 namespace {
 
+constexpr const char* DEFAULT_TTY = "/dev/tty";
+
 TerminalDevice* g_dev = nullptr;
+bool g_lost = false;
+// A descriptor the caller passed: the device works on a copy of it, and its file status
+// flags (shared with the copy) are put back at stop.
+int g_caller_in_fd = -1;
+int g_caller_in_flags = 0;
+
+// The device's copy of the caller's descriptor, or the terminal opened; -1 on failure.
+int take_fd(int caller_fd, const char* path, int open_flags) {
+  if (caller_fd >= 0) return ::fcntl(caller_fd, F_DUPFD_CLOEXEC, 0);
+  return ::open(path, open_flags | O_NOCTTY | O_CLOEXEC);
+}
 
 }  // namespace
 
-bool terminal_start() {
+bool terminal_start(const TerminalOptions* options) {
   if (g_dev != nullptr) return true;
   // TEXTUI_HEADLESS runs the program on the headless device instead.
   if (const HeadlessEnvStart h = headless_env_start(); h != HeadlessEnvStart::not_asked)
     return h == HeadlessEnvStart::started;
-  std::setlocale(LC_ALL, "");
-  const int in_fd = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  const int out_fd = in_fd >= 0 ? ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
+  const TerminalOptions opts = terminal_options_resolve(options);
+  if (opts.set_locale) std::setlocale(LC_ALL, "");
+  const char* path = opts.tty_path != nullptr ? opts.tty_path : DEFAULT_TTY;
+  const int in_fd = take_fd(opts.in_fd, path, O_RDONLY);
+  const int in_err = errno;
+  const int out_fd = in_fd >= 0 ? take_fd(opts.out_fd, path, O_WRONLY) : -1;
   if (in_fd < 0 || out_fd < 0 || tcgetattr(out_fd, &g_sig.orig) != 0) {
-    std::fprintf(stderr, "textui: this program needs a terminal (/dev/tty: %s)\n",
-                 std::strerror(errno));
+    const int err = in_fd < 0 ? in_err : errno;
+    if (opts.in_fd >= 0 || opts.out_fd >= 0)
+      std::fprintf(stderr, "textui: this program needs a terminal (descriptors %d, %d: %s)\n",
+                   opts.in_fd, opts.out_fd, std::strerror(err));
+    else
+      std::fprintf(stderr, "textui: this program needs a terminal (%s: %s)\n", path,
+                   std::strerror(err));
     if (in_fd >= 0) ::close(in_fd);
     if (out_fd >= 0) ::close(out_fd);
     return false;
   }
+  // The device reads until the terminal has nothing more; the caller's descriptor shares
+  // that flag with the copy.
+  const int flags = ::fcntl(in_fd, F_GETFL);
+  if (opts.in_fd >= 0) {
+    g_caller_in_fd = opts.in_fd;
+    g_caller_in_flags = flags;
+  }
+  ::fcntl(in_fd, F_SETFL, flags | O_NONBLOCK);
+  terminal_settings_set(opts);
+  g_lost = false;
   auto* dev = new TerminalDevice;
   if (!dev->open(in_fd, out_fd)) {
     dev->close();
     delete dev;
+    if (g_caller_in_fd >= 0) ::fcntl(g_caller_in_fd, F_SETFL, g_caller_in_flags);
+    g_caller_in_fd = -1;
     return false;
   }
   g_dev = dev;
@@ -63,6 +98,8 @@ bool terminal_start() {
   return true;
 }
 
+bool terminal_start() { return terminal_start(nullptr); }
+
 void terminal_stop() {
   headless_env_stop();
   if (g_dev == nullptr) return;
@@ -73,6 +110,20 @@ void terminal_stop() {
   dev->close();
   platform_install(nullptr);
   delete dev;
+  if (g_caller_in_fd >= 0) ::fcntl(g_caller_in_fd, F_SETFL, g_caller_in_flags);
+  g_caller_in_fd = -1;
+}
+
+bool terminal_lost() { return g_lost; }
+
+void terminal_lost_notify() {
+  g_lost = true;
+  const TerminalOptions& opts = terminal_settings();
+  if (opts.on_lost == nullptr) {
+    std::fputs("textui: the terminal went away\n", stderr);
+    std::exit(1);
+  }
+  opts.on_lost(opts.lost_data);
 }
 
 }  // namespace textui

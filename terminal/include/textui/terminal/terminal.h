@@ -1,14 +1,59 @@
 // The terminal device: textui in a real Linux terminal (ncursesw output, textui's own input
-// decoder). Programs call terminal_start first; the terminal is given back at exit, on fatal
-// signals and on terminal_stop.
+// decoder). Programs call terminal_start first; the terminal is given back at exit, on the
+// signals of the device's table and on terminal_stop. One per process: its model is one
+// screen, so a second terminal_start while one runs changes nothing.
 #pragma once
+
+#include <cstdint>
 
 namespace textui {
 
-// terminal_start: opens the controlling terminal and installs the terminal device; false,
-// with a clear message on stderr, when there is no terminal to run on.
+// What the device does about signals.
+enum class TerminalSignals : std::uint8_t {
+  // For each signal of its table (those whose default ends or stops the process, and
+  // SIGCONT and SIGWINCH): restore the terminal, then call the handler the program had
+  // installed before terminal_start, or else take the default action.
+  chain,
+  // Install no handler: the program keeps its own and calls terminal_stop itself.
+  none,
+};
+
+// The choices a program makes at start. Defaults are those of terminal_start(); where the
+// user's environment sets a variable (named beside each field), the variable wins.
+struct TerminalOptions {
+  bool alt_screen = true;   // TEXTUI_ALTSCREEN=0/1: draw on the alternate screen
+  bool mouse = true;        // TEXTUI_MOUSE=0/1: report the mouse where the terminal can
+  int esc_delay_ms = 25;    // ESCDELAY=ms: how long a lone Esc waits (0-2000)
+  bool ctrl_z_key = false;  // TEXTUI_CTRL_Z=key/suspend: Ctrl-Z is the key 0x2C1A
+  int screen_cols = 0;      // TEXTUI_SCREEN=COLSxROWS: fixed size; 0 the terminal's
+  int screen_rows = 0;
+  bool wheel = true;                  // TEXTUI_WHEEL=0/1: wheel notches as Up/Down keys
+  bool focus_cursor_visible = false;  // TEXTUI_CURSOR=visible/hidden: show the focus hint
+  bool synchronized_output = true;    // TEXTUI_SYNC=0/1: frames as synchronized updates
+  bool set_locale = true;             // call setlocale(LC_ALL, "") (CP437 glyphs need UTF-8)
+  // The terminal: descriptors the caller keeps open and owns (-1: open tty_path), or the
+  // path of a terminal device to open (null: /dev/tty, the controlling terminal).
+  int in_fd = -1;
+  int out_fd = -1;
+  const char* tty_path = nullptr;
+  TerminalSignals signals = TerminalSignals::chain;
+  // The terminal went away (hang-up, end of input, a read error). Null: restore what can be
+  // restored, say so on stderr and end the process with status 1. Set: called once, from a
+  // wait, and nothing ends; every later wait returns the Esc key, so that nested widget
+  // loops unwind to the program, which then calls terminal_stop.
+  void (*on_lost)(void* data) = nullptr;
+  void* lost_data = nullptr;
+};
+
+// terminal_start: takes over the terminal the options name (null: the defaults) and
+// installs the terminal device; false, with a clear message on stderr, when there is no
+// terminal to run on.
+bool terminal_start(const TerminalOptions* options);
+// terminal_start: the same with the default options.
 bool terminal_start();
 // terminal_stop: presents the last frame and restores the terminal as it was found.
 void terminal_stop();
+// terminal_lost: true once the terminal has gone away.
+bool terminal_lost();
 
 }  // namespace textui

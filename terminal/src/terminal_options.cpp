@@ -1,0 +1,82 @@
+#include "terminal_options.h"
+
+#include <textui/platform/screen.h>
+#include <textui/terminal/decoder.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace textui {
+
+namespace {
+
+// A switch from a variable naming its two values; unset or empty leaves *value as it is.
+void env_switch(const char* name, const char* on, const char* off, bool* value) {
+  const char* v = std::getenv(name);
+  if (v == nullptr || *v == '\0') return;
+  if (std::strcmp(v, on) == 0)
+    *value = true;
+  else if (std::strcmp(v, off) == 0)
+    *value = false;
+  else
+    std::fprintf(stderr, "textui: %s=%s is neither %s nor %s; ignored\n", name, v, on, off);
+}
+
+bool g_settings_set = false;
+TerminalOptions g_settings;
+
+}  // namespace
+
+TerminalOptions terminal_options_resolve(const TerminalOptions* given) {
+  TerminalOptions o = given != nullptr ? *given : TerminalOptions{};
+  env_switch(ENV_ALTSCREEN, "1", "0", &o.alt_screen);
+  env_switch(ENV_MOUSE, "1", "0", &o.mouse);
+  env_switch(ENV_CTRL_Z, "key", "suspend", &o.ctrl_z_key);
+  env_switch(ENV_WHEEL, "1", "0", &o.wheel);
+  env_switch(ENV_CURSOR, "visible", "hidden", &o.focus_cursor_visible);
+  env_switch(ENV_SYNC, "1", "0", &o.synchronized_output);
+  o.esc_delay_ms = static_cast<int>(
+      std::min<unsigned>(o.esc_delay_ms < 0 ? TERM_ESC_DELAY_DEFAULT_MS
+                                            : static_cast<unsigned>(o.esc_delay_ms),
+                         TERM_ESC_DELAY_MAX_MS));
+  // Not a number of milliseconds: ignored, as terminal programs ignore it.
+  if (const char* d = std::getenv(ENV_ESCDELAY);
+      d != nullptr && *d != '\0' && d[std::strspn(d, "0123456789")] == '\0')
+    o.esc_delay_ms = static_cast<int>(term_esc_delay(d));
+  if (const char* size = std::getenv(ENV_SCREEN); size != nullptr && *size != '\0') {
+    int cols = 0, rows = 0;
+    if (parse_screen_size(size, &cols, &rows)) {
+      o.screen_cols = cols;
+      o.screen_rows = rows;
+    } else {
+      std::fprintf(stderr, "textui: %s=%s is no screen size such as 80x25; ignored\n",
+                   ENV_SCREEN, size);
+    }
+  }
+  if (o.screen_cols != 0 || o.screen_rows != 0) {
+    if (o.screen_cols <= 0 || o.screen_rows <= 0) {
+      o.screen_cols = o.screen_rows = 0;
+    } else {
+      o.screen_cols = std::clamp(o.screen_cols, SCREEN_MIN_COLUMNS, SCREEN_MAX_COLUMNS);
+      o.screen_rows = std::clamp(o.screen_rows, SCREEN_MIN_ROWS, SCREEN_MAX_ROWS);
+    }
+  }
+  return o;
+}
+
+const TerminalOptions& terminal_settings() {
+  if (!g_settings_set) {
+    g_settings = terminal_options_resolve(nullptr);
+    g_settings_set = true;
+  }
+  return g_settings;
+}
+
+void terminal_settings_set(const TerminalOptions& settings) {
+  g_settings = settings;
+  g_settings_set = true;
+}
+
+}  // namespace textui

@@ -1,0 +1,126 @@
+// The terminal options in effect: the program's record, and the user's environment over it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <textui/terminal/terminal.h>
+
+#include "terminal_options.h"
+
+namespace textui {
+namespace {
+
+// Each case runs in its own process; the variables are cleared first so the user's own
+// settings do not leak in.
+class Options : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* v : {ENV_ALTSCREEN, ENV_MOUSE, ENV_ESCDELAY, ENV_CTRL_Z, ENV_SCREEN,
+                          ENV_WHEEL, ENV_CURSOR, ENV_SYNC})
+      unsetenv(v);
+  }
+};
+
+TEST_F(Options, DefaultsAreTodaysBehaviour) {
+  const TerminalOptions o = terminal_options_resolve(nullptr);
+  EXPECT_TRUE(o.alt_screen);
+  EXPECT_TRUE(o.mouse);
+  EXPECT_EQ(o.esc_delay_ms, 25);
+  EXPECT_FALSE(o.ctrl_z_key);
+  EXPECT_EQ(o.screen_cols, 0);
+  EXPECT_EQ(o.screen_rows, 0);
+  EXPECT_TRUE(o.wheel);
+  EXPECT_FALSE(o.focus_cursor_visible);
+  EXPECT_TRUE(o.synchronized_output);
+  EXPECT_TRUE(o.set_locale);
+  EXPECT_EQ(o.in_fd, -1);
+  EXPECT_EQ(o.out_fd, -1);
+  EXPECT_EQ(o.tty_path, nullptr);
+  EXPECT_EQ(o.signals, TerminalSignals::chain);
+  EXPECT_EQ(o.on_lost, nullptr);
+}
+
+TEST_F(Options, EnvironmentOverridesTheRecordBothWays) {
+  TerminalOptions given;
+  given.alt_screen = false;
+  given.mouse = false;
+  given.ctrl_z_key = true;
+  given.wheel = false;
+  given.focus_cursor_visible = true;
+  given.synchronized_output = false;
+  given.esc_delay_ms = 300;
+  given.screen_cols = 40;
+  given.screen_rows = 10;
+  setenv(ENV_ALTSCREEN, "1", 1);
+  setenv(ENV_MOUSE, "1", 1);
+  setenv(ENV_CTRL_Z, "suspend", 1);
+  setenv(ENV_WHEEL, "1", 1);
+  setenv(ENV_CURSOR, "hidden", 1);
+  setenv(ENV_SYNC, "1", 1);
+  setenv(ENV_ESCDELAY, "100", 1);
+  setenv(ENV_SCREEN, "80x25", 1);
+  TerminalOptions o = terminal_options_resolve(&given);
+  EXPECT_TRUE(o.alt_screen && o.mouse && o.wheel && o.synchronized_output);
+  EXPECT_FALSE(o.ctrl_z_key || o.focus_cursor_visible);
+  EXPECT_EQ(o.esc_delay_ms, 100);
+  EXPECT_EQ(o.screen_cols, 80);
+  EXPECT_EQ(o.screen_rows, 25);
+
+  setenv(ENV_ALTSCREEN, "0", 1);
+  setenv(ENV_MOUSE, "0", 1);
+  setenv(ENV_CTRL_Z, "key", 1);
+  setenv(ENV_WHEEL, "0", 1);
+  setenv(ENV_CURSOR, "visible", 1);
+  setenv(ENV_SYNC, "0", 1);
+  o = terminal_options_resolve(nullptr);
+  EXPECT_FALSE(o.alt_screen || o.mouse || o.wheel || o.synchronized_output);
+  EXPECT_TRUE(o.ctrl_z_key && o.focus_cursor_visible);
+}
+
+TEST_F(Options, UnsetEmptyOrBadValuesKeepTheRecord) {
+  TerminalOptions given;
+  given.alt_screen = false;
+  given.esc_delay_ms = 300;
+  given.screen_cols = 40;
+  given.screen_rows = 10;
+  setenv(ENV_ALTSCREEN, "", 1);
+  setenv(ENV_CTRL_Z, "sometimes", 1);
+  setenv(ENV_ESCDELAY, "fast", 1);
+  setenv(ENV_SCREEN, "big", 1);
+  const TerminalOptions o = terminal_options_resolve(&given);
+  EXPECT_FALSE(o.alt_screen);
+  EXPECT_FALSE(o.ctrl_z_key);
+  EXPECT_EQ(o.esc_delay_ms, 300);
+  EXPECT_EQ(o.screen_cols, 40);
+  EXPECT_EQ(o.screen_rows, 10);
+}
+
+TEST_F(Options, LimitsApplyToTheRecordToo) {
+  TerminalOptions given;
+  given.esc_delay_ms = 99999;
+  given.screen_cols = 500;
+  given.screen_rows = 999;
+  TerminalOptions o = terminal_options_resolve(&given);
+  EXPECT_EQ(o.esc_delay_ms, 2000);
+  EXPECT_EQ(o.screen_cols, 132);
+  EXPECT_EQ(o.screen_rows, 255);
+  given.esc_delay_ms = -1;
+  given.screen_cols = 80;
+  given.screen_rows = 0;  // half a size is none
+  o = terminal_options_resolve(&given);
+  EXPECT_EQ(o.esc_delay_ms, 25);
+  EXPECT_EQ(o.screen_cols, 0);
+  EXPECT_EQ(o.screen_rows, 0);
+}
+
+TEST_F(Options, SettingsAreTheDefaultsUntilSet) {
+  setenv(ENV_ALTSCREEN, "0", 1);
+  EXPECT_FALSE(terminal_settings().alt_screen);
+  TerminalOptions mine;
+  mine.wheel = false;
+  terminal_settings_set(mine);
+  EXPECT_FALSE(terminal_settings().wheel);
+  EXPECT_TRUE(terminal_settings().alt_screen);
+}
+
+}  // namespace
+}  // namespace textui
