@@ -11,6 +11,7 @@
 #include <textui/forms/convert.h>
 #include <textui/forms/display.h>
 #include <textui/forms/validate.h>
+#include <textui/platform/ascii.h>
 
 #include "form_edit_internal.h"
 
@@ -245,11 +246,10 @@ void choose_entry(Session& s, int by) {
 
 void choose_letter(Session& s, std::uint8_t ch) {
   const FormField* f = current(s);
-  auto up = [](unsigned c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
   for (int i = 1; i <= f->choice_count; ++i) {
     const int n = (s.pending.as_byte - 1 + i) % f->choice_count + 1;
     const char* entry = choice_item(static_cast<std::int16_t>(n - 1), '|', f->choice_list);
-    if (up(static_cast<std::uint8_t>(entry[0])) == up(ch)) {
+    if (ascii_upper(static_cast<std::uint8_t>(entry[0])) == ascii_upper(ch)) {
       s.pending.as_byte = static_cast<std::uint8_t>(n);
       return;
     }
@@ -264,7 +264,7 @@ bool value_key(Session& s, KeyCode k) {
     if (ch == ' ') {
       s.pending.as_byte = s.pending.as_byte != 0 ? 0 : 1;
     } else {
-      const char word[2] = {static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch), '\0'};
+      const char word[2] = {static_cast<char>(ascii_upper(ch)), '\0'};
       const std::uint8_t v = ch >= 0x20 ? bool_parse(word, f->format) : BOOL_UNKNOWN;
       if (v == BOOL_UNKNOWN) return false;
       s.pending.as_byte = v;
@@ -371,9 +371,7 @@ std::int16_t form_edit(Form* form, std::int16_t* field_no, const FormEditOptions
   const std::int16_t result = run(s, start);
   if (field_no != nullptr) *field_no = static_cast<std::int16_t>(s.cur + 1);
 
-  screen_set_window(outer.win_left, outer.win_top, outer.win_right, outer.win_bottom);
-  screen_set_attr(outer.attr);
-  screen_gotoxy(outer.cursor_x, outer.cursor_y);
+  restore_console_state(outer);
   set_cursor_shape(CURSOR_NORMAL);
   std::free(start.texts);
   return result;

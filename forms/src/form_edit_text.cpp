@@ -9,6 +9,7 @@
 
 #include <textui/forms/convert.h>
 #include <textui/forms/validate.h>
+#include <textui/platform/ascii.h>
 
 #include "form_edit_internal.h"
 #include "forms_internal.h"
@@ -55,7 +56,7 @@ bool date_filter(char* line, int length, int pos, void* /*data*/) {
   char& c = line[pos];
   if (is_digit(c)) return true;
   if (c == '.') return std::count(line, line + length, '.') <= 2;
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  c = static_cast<char>(ascii_upper(static_cast<std::uint8_t>(c)));
   if (c < 'A' || c > 'Z') return false;
   // Letters spell one of the words from the field's start.
   for (const char* word : kKeywords) {

@@ -1,4 +1,5 @@
 // The headless script parser: pure, so it is unit-tested and fuzzed; scripts are outside input.
+#include <textui/platform/ascii.h>
 #include <textui/platform/cp437.h>
 #include <textui/platform/headless_script.h>
 #include <textui/platform/keys.h>
@@ -106,7 +107,8 @@ bool parse_number(std::string_view s, int* out) {
 bool same_word(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+    if (ascii_lower(static_cast<std::uint8_t>(a[i])) != static_cast<std::uint8_t>(b[i]))
+      return false;
   }
   return true;
 }
@@ -192,7 +194,7 @@ struct Parser {
     for (char c : a) {
       const auto u = static_cast<unsigned char>(c);
       if (!std::isxdigit(u)) return fail("screen attribute \"" + shown(a) + "\" is no hex byte");
-      v = v * 16 + static_cast<unsigned>(std::isdigit(u) ? u - '0' : std::tolower(u) - 'a' + 10);
+      v = v * 16 + static_cast<unsigned>(std::isdigit(u) ? u - '0' : ascii_lower(u) - 'a' + 10);
     }
     out->has_screen = true;
     out->screen_attr = static_cast<std::uint8_t>(v);
