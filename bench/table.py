@@ -156,11 +156,16 @@ def bytes_of(answers, keys):
     return mean(len(a.data) for k, a in answers if k in keys)
 
 
-def measure(program, build, runs, log):
+def unanswered(answers):
+    return sum(not a.data for _, a in answers)
+
+
+def measure(program, build, runs, log, smoke=False):
+    """The figures of one program; a smoke run leaves out the other sizes and the traces."""
     fig = {}
     menu = []
     for i in range(runs):
-        menu.append(menu_run(program, build, idle=1.0 if i == 0 else 0.0))
+        menu.append(menu_run(program, build, idle=1.0 if i == 0 and not smoke else 0.0))
         log(".")
     fig["down"] = median(bytes_of(r["nav"], {"Down"}) for r in menu)
     fig["per_cell"] = median(sum(len(a.data) for _, a in r["nav"]) /
@@ -182,6 +187,10 @@ def measure(program, build, runs, log):
     digits = set("0123456789")
     fig["typed"] = median(bytes_of(r["typed"], digits) for r in inputs)
     fig["backspace"] = median(bytes_of(r["typed"], {"Backspace"}) for r in inputs)
+    fig["unanswered"] = (sum(unanswered(r["nav"]) for r in menu) +
+                         sum(unanswered(r["typed"]) for r in inputs))
+    if smoke:
+        return fig
 
     for cols, rows in SIZES:
         fig[f"down_{cols}x{rows}"] = median(
@@ -262,41 +271,51 @@ def table(figs):
 
 def targets(figs):
     t, w, d = figs["textui"], figs["whiptail"], figs["dialog"]
-    faster = lambda k: min(x for x in (w.get(k), d.get(k)) if x is not None)
-    sizes = [t[f"down_{c}x{r}"] for c, r in SIZES]
-    spread = max(sizes) / min(sizes) - 1 if min(sizes) else float("inf")
+
+    def faster(k):
+        xs = [x for x in (w.get(k), d.get(k)) if x is not None]
+        return min(xs) if xs else None
+
+    sizes = [t.get(f"down_{c}x{r}") for c, r in SIZES]
+    spread = (max(sizes) / min(sizes) - 1) * 100 if None not in sizes and min(sizes) else None
+    scaled = lambda x, k: x * k if x is not None else None
+    # (target, value, limit): met when value <= limit.
     checks = [
-        ("bytes per changed cell <= 0.9 x whiptail's",
-         t["per_cell"] <= 0.9 * w["per_cell"], f"{t['per_cell']:.2f} vs {0.9 * w['per_cell']:.2f}"),
-        ("bytes per typed character <= 2", t["typed"] <= 2, f"{t['typed']:.1f}"),
-        ("bytes per Backspace <= 4", t["backspace"] <= 4, f"{t['backspace']:.1f}"),
-        ("bytes per Down within 2% at 80x25, 132x50, 200x60", spread <= 0.02,
-         f"spread {spread * 100:.1f}%"),
-        ("first frame in 1 write()", t["first_writes"] == 1, f"{t['first_writes']:.0f}"),
-        ("first frame bytes per cell drawn <= whiptail's",
-         t["first_per_cell"] <= w["first_per_cell"],
-         f"{t['first_per_cell']:.2f} vs {w['first_per_cell']:.2f}"),
-        ("startup <= 0.9 x the faster peer's", t["startup"] <= 0.9 * faster("startup"),
-         f"{t['startup']:.2f} vs {0.9 * faster('startup'):.2f} ms"),
-        ("peak resident memory <= dialog's", t["peak"] <= d["peak"],
-         f"{t['peak']:.2f} vs {d['peak']:.2f} MB"),
-        ("key latency median <= the faster peer's", t["lat_med"] <= faster("lat_med"),
-         f"{t['lat_med']:.3f} vs {faster('lat_med'):.3f} ms"),
-        ("key latency p95 <= the faster peer's", t["lat_p95"] <= faster("lat_p95"),
-         f"{t['lat_p95']:.3f} vs {faster('lat_p95'):.3f} ms"),
-        ("system calls per key <= 6", t["syscalls"] <= 6, f"{t['syscalls']:.1f}"),
-        ("no empty reads", t["empty_reads"] == 0, f"{t['empty_reads']:.1f} per key"),
-        ("idle CPU 0", (t["idle_cpu"] or 0) < 0.5, f"{t['idle_cpu']:.2f} ms per s"),
+        ("bytes per changed cell <= 0.9 x whiptail's", t["per_cell"],
+         scaled(w["per_cell"], 0.9)),
+        ("bytes per typed character <= 2", t["typed"], 2),
+        ("bytes per Backspace <= 4", t["backspace"], 4),
+        ("bytes per Down within 2% at 80x25, 132x50, 200x60 (spread in %)", spread, 2),
+        ("first frame in 1 write()", t.get("first_writes"), 1),
+        ("first frame bytes per cell drawn <= whiptail's", t["first_per_cell"],
+         w["first_per_cell"]),
+        ("startup (ms) <= 0.9 x the faster peer's", t["startup"], scaled(faster("startup"), 0.9)),
+        ("peak resident memory (MB) <= dialog's", t["peak"], d["peak"]),
+        ("key latency median (ms) <= the faster peer's", t["lat_med"], faster("lat_med")),
+        ("key latency p95 (ms) <= the faster peer's", t["lat_p95"], faster("lat_p95")),
+        ("system calls per key <= 6", t.get("syscalls"), 6),
+        ("empty reads per key: none", t.get("empty_reads"), 0),
+        ("idle CPU (ms per s): none", t.get("idle_cpu"), 0.5),
     ]
-    return "\n".join(f"- [{'met' if ok else 'MISSED'}] {name}: {detail}"
-                     for name, ok, detail in checks)
+    lines = []
+    for name, value, limit in checks:
+        if value is None or limit is None:
+            lines.append(f"- [not measured] {name}")
+        else:
+            verdict = "met" if value <= limit else "MISSED"
+            lines.append(f"- [{verdict}] {name}: {value:.3g} against {limit:.3g}")
+    return "\n".join(lines)
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--build", required=True, help="the build tree with bin/menudemo")
     ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--smoke", action="store_true",
+                    help="one run of the menu and the line input only; fails when a key got no answer")
     args = ap.parse_args()
+    if args.smoke:
+        args.runs = 1
     for tool in ("dialog", "whiptail", "strace"):
         if not shutil.which(tool):
             sys.exit(f"bench: {tool} is missing (scripts/setup installs it)")
@@ -304,7 +323,7 @@ def main():
     figs = {}
     for program in PROGRAMS:
         log(f"{program} ")
-        figs[program] = f = measure(program, args.build, args.runs, log)
+        figs[program] = f = measure(program, args.build, args.runs, log, args.smoke)
         f["first_per_cell"] = f["first_bytes"] / f["first_cells"] if f["first_cells"] else None
         log("\n")
     print(f"80 x 25 xterm-256color pty, medians of "
@@ -312,6 +331,10 @@ def main():
     print(table(figs))
     print("\nTargets:")
     print(targets(figs))
+    missing = {p: figs[p]["unanswered"] for p in PROGRAMS if figs[p]["unanswered"]}
+    if missing:
+        print(f"\nkeys that got no answer: {missing}")
+        sys.exit(1)
 
 
 if __name__ == "__main__":
