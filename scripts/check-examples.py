@@ -96,13 +96,32 @@ def textwin(p):
         p.send(ch)
     p.wait_text("Your name: Ada")
     key(p, "Enter", lambda rows: any("Hello, Ada!" in r for r in rows))
-    expect_rows("window text", [r.rstrip() for r in p.text_rows(11, 6, 48, 3)],
-                ["Your name: Ada", "Hello, Ada!", "Press a key."])
-    p.send("x")
+    for k, shown in (("Up", "0x4800 Up"), ("F1", "0x3B00 F1"), ("q", "0x1071 'q'")):
+        key(p, k, lambda rows, shown=shown: any(shown in r for r in rows))
+    expect_rows("window text", [r.rstrip() for r in p.text_rows(11, 6, 48, 6)],
+                ["Your name: Ada", "Hello, Ada! Type keys, Esc ends.", "0x4800 Up",
+                 "0x3B00 F1", "0x1071 'q'", ""])
+    expect_rows("window colours", p.background_rows(11, 6, 48, 6), ["1" * 48] * 6)
+    p.send("Escape")
     ends(p, 0)
 
 
-CHECKS = {"hello": hello, "menu": menu, "form": form, "textwin": textwin}
+def menubar(p):
+    p.wait_text("Help")
+    expect_rows("bar", p.text_rows(1, 1, 80, 1), [" " * 17 + "File" + " " * 17 + "View" + " " * 17 +
+                                                  "Help" + " " * 17])
+    key(p, "Enter", lambda rows: "Open" in rows[2])
+    expect_rows("File pull-down", p.text_rows(18, 2, 12, 5),
+                ["┌─┤ File ├─┐", "│ Open     │", "│ Save     │", "│ Quit     │", "└──────────┘"])
+    key(p, "s", lambda rows: "title 1, item 2" in rows[8])
+    key(p, "q", lambda rows: "Quit? (y/n)" in rows[16])
+    key(p, "n", lambda rows: "Quit?" not in rows[16] and "title 1, item 3" in rows[9])
+    key(p, "q", lambda rows: "Quit? (y/n)" in rows[16])
+    p.send("y")
+    ends(p, 0)
+
+
+CHECKS = {"hello": hello, "menu": menu, "form": form, "textwin": textwin, "menubar": menubar}
 
 
 def main():
@@ -117,7 +136,7 @@ def main():
         except AssertionError as e:
             failed += 1
             print(f"FAIL example {name}: {program}\n{e}")
-    print(f"examples: {len(sys.argv) - 1 - failed} passed, {failed} failed")
+    print(f"example runs: {len(sys.argv) - 1 - failed} passed, {failed} failed")
     return 1 if failed else 0
 
 

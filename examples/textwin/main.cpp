@@ -1,5 +1,5 @@
-// A text window with input: asks for a name in the window, greets it, and closes the window
-// on the next key; Esc at the question ends at once with status 1.
+// A text window with input: asks for a name in the window and greets it, then names every
+// key typed until Esc closes the window. Esc at the question ends at once with status 1.
 #include <textui/textui.h>
 #include <textui/terminal/terminal.h>
 
@@ -22,8 +22,15 @@ int main() {
     win_close(&w);
     return 1;
   }
-  win_printf(&w, "\nHello, %s!\nPress a key.", length > 0 ? name : "stranger");
-  get_event(0);  // a key; clicks do not count
+  win_printf(&w, "\nHello, %s! Type keys, Esc ends.", length > 0 ? name : "stranger");
+  // [/guide]
+
+  // [guide keys]
+  for (;;) {
+    const KeyCode key = get_event(1);  // a key, or a click while mouse input is on
+    if (key == KC_ESC) break;
+    win_printf(&w, "\n0x%04X %s", key, key_name(key).c_str());  // scrolls in the window
+  }
   win_close(&w);  // the screen under the window comes back
   // [/guide]
   return 0;
