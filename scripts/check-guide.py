@@ -66,7 +66,7 @@ def blocks(doc):
 
 
 def main():
-    failures, checked, used = [], 0, set()
+    failures, matched, used = [], 0, set()
     for doc, all_marked in DOCS.items():
         for line, mark, text in blocks(doc):
             if mark is None:
@@ -80,12 +80,15 @@ def main():
             except (OSError, ValueError) as e:
                 failures.append(f"{doc}:{line}: {e}")
                 continue
-            checked += 1
-            if text != want:
+            if text == want:
+                matched += 1
+            else:
                 failures.append(f"{doc}:{line}: differs from {path}{'#' + name if name else ''}"
                                 f"\n--- {doc}\n{text}\n--- {path}\n{want}")
     for folder, _, files in os.walk(os.path.join(ROOT, "examples")):
         for f in sorted(files):
+            if f.endswith(".md"):
+                continue
             path = os.path.relpath(os.path.join(folder, f), ROOT)
             try:
                 names = regions(path)
@@ -98,7 +101,7 @@ def main():
                          if (path, n) not in used]
     for f in failures:
         print("FAIL", f)
-    print(f"guide: {checked} code blocks match their sources, {len(failures)} failed")
+    print(f"guide: {matched} code blocks match their sources, {len(failures)} failed")
     return 1 if failures else 0
 
 
