@@ -6,6 +6,7 @@
 #include <textui/platform/mouse_driver.h>
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 
 namespace textui {
@@ -190,12 +191,10 @@ struct Parser {
     if (toks.size() != 2) return fail("screen needs one attribute in hex: screen 1E");
     const std::string& a = toks[1];
     unsigned v = 0;
-    if (a.empty() || a.size() > 2) return fail("screen attribute \"" + shown(a) + "\" is no hex byte");
-    for (char c : a) {
-      const auto u = static_cast<unsigned char>(c);
-      if (!std::isxdigit(u)) return fail("screen attribute \"" + shown(a) + "\" is no hex byte");
-      v = v * 16 + static_cast<unsigned>(std::isdigit(u) ? u - '0' : ascii_lower(u) - 'a' + 10);
-    }
+    const char* end = a.data() + a.size();
+    const auto [stop, error] = std::from_chars(a.data(), end, v, 16);
+    if (a.empty() || a.size() > 2 || error != std::errc{} || stop != end)
+      return fail("screen attribute \"" + shown(a) + "\" is no hex byte");
     out->has_screen = true;
     out->screen_attr = static_cast<std::uint8_t>(v);
     return true;

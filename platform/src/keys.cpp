@@ -2,7 +2,7 @@
 #include <textui/platform/keys.h>
 
 #include <array>
-#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -154,12 +154,10 @@ const std::vector<NamedKey>& names() {
 
 bool parse_hex(std::string_view s, KeyCode* out) {
   if (s.size() < 3 || s.size() > 6 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X')) return false;
+  const char* end = s.data() + s.size();
   unsigned v = 0;
-  for (std::size_t i = 2; i < s.size(); ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (!std::isxdigit(c)) return false;
-    v = v * 16 + static_cast<unsigned>(std::isdigit(c) ? c - '0' : ascii_lower(c) - 'a' + 10);
-  }
+  const auto [stop, error] = std::from_chars(s.data() + 2, end, v, 16);
+  if (error != std::errc{} || stop != end) return false;
   *out = static_cast<KeyCode>(v);
   return true;
 }

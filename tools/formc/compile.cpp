@@ -95,8 +95,9 @@ class Compiler {
           char e = line[i++];
           if (e == '"' || e == '\\') {
             s += e;
-          } else if (e == 'x' && i + 2 <= line.size() && std::isxdigit(line[i]) &&
-                     std::isxdigit(line[i + 1])) {
+          } else if (e == 'x' && i + 2 <= line.size() &&
+                     std::isxdigit(static_cast<unsigned char>(line[i])) &&
+                     std::isxdigit(static_cast<unsigned char>(line[i + 1]))) {
             int v = static_cast<int>(std::strtol(line.substr(i, 2).c_str(), nullptr, 16));
             if (v == 0) return fail("\\x00: texts hold no NUL");
             s += static_cast<char>(v);
