@@ -1,6 +1,7 @@
 // Screen pictures for tests: text and attribute rows compared together so a mismatch prints
-// both sides, a patterned screen that shows a restore missing or shifting a cell, and a
-// headless device that keeps a picture at every wait (to look at a widget while it waits).
+// both sides (as a Picture, or as one joined text each), a patterned screen that shows a
+// restore missing or shifting a cell, a headless device that keeps a picture at every wait (to
+// look at a widget while it waits), and the cursor shapes a test set as one text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -111,5 +112,29 @@ inline void PrintTo(const ConsoleState& c, std::ostream* os) {
 }
 
 inline ConsoleState console_state() { return ConsoleState{screen_state()}; }
+
+// join_rows: the rows as one text, a line each.
+inline std::string join_rows(const std::vector<std::string>& rows) {
+  std::string out;
+  for (const std::string& r : rows) out += r + "\n";
+  return out;
+}
+
+// text_picture, attr_picture: the whole screen as text rows and as attribute rows.
+inline std::string text_picture() { return join_rows(screen_text_rows()); }
+inline std::string attr_picture() { return join_rows(screen_attr_rows()); }
+
+// shape_log: start/end of every cursor shape set, in order ("6/7 4/7").
+inline std::string shape_log(const std::vector<HeadlessCursorShape>& shapes) {
+  std::string out;
+  for (const HeadlessCursorShape& s : shapes) {
+    // Appended piece by piece: "literal" + std::string trips g++ 12's -O3 -Wrestrict.
+    if (!out.empty()) out += ' ';
+    out += std::to_string(s.start);
+    out += '/';
+    out += std::to_string(s.end);
+  }
+  return out;
+}
 
 }  // namespace textui

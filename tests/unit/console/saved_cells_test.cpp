@@ -10,10 +10,12 @@ namespace {
 
 const std::vector<std::string> kScreen = {"abcdef", "ghijkl", "mnopqr"};
 
-void start() { testing_reset_program_state({.width = 6, .height = 3, .screen = kScreen}); }
+void start_on_letters() {
+  testing_reset_program_state({.width = 6, .height = 3, .screen = kScreen});
+}
 
 TEST(SavedCells, PutsBackWhatWasDrawnOverEvenFromAnotherWindow) {
-  start();
+  start_on_letters();
   SavedCells saved{2, 2, 4, 2, nullptr};
   ASSERT_TRUE(saved_cells_save(&saved));
   ASSERT_NE(saved.cells, nullptr);
@@ -34,7 +36,7 @@ TEST(SavedCells, PutsBackWhatWasDrawnOverEvenFromAnotherWindow) {
 }
 
 TEST(SavedCells, SavingAgainReusesTheCellsHeld) {
-  start();
+  start_on_letters();
   SavedCells saved{1, 1, 2, 1, nullptr};
   ASSERT_TRUE(saved_cells_save(&saved));
   Cell* first = saved.cells;
@@ -48,7 +50,7 @@ TEST(SavedCells, SavingAgainReusesTheCellsHeld) {
 }
 
 TEST(SavedCells, RefusesARectangleNotWhollyOnTheScreenAndHoldsNothing) {
-  start();
+  start_on_letters();
   struct Case {
     std::int16_t left, top, width, height;
   };

@@ -228,10 +228,10 @@ TEST(DrawFrame, HelpTitleBracketsAtFourteenAndTwentyOne) {
   screen_gotoxy(7, 2);
   draw_frame(3, 1, 36, 3, 0x1F, 0x4E, FRAME_SINGLE, "Help");
   // x = 3: left bracket on column 17, right bracket on column 24.
-  const std::string top = "  ┌" + repeat("─", 13) + "┤ Help ├" + repeat("─", 13) + "┐  ";
+  const std::string top = "  ┌" + rep("─", 13) + "┤ Help ├" + rep("─", 13) + "┐  ";
   EXPECT_EQ(screen_text_rows(1, 1, 40, 1), Rows{top});
   EXPECT_EQ(screen_attr_rows(1, 1, 40, 1),
-            Rows{"0707" + repeat("1F", 16) + "4E4E4E4E" + repeat("1F", 16) + "0707"});
+            Rows{"0707" + rep("1F", 16) + "4E4E4E4E" + rep("1F", 16) + "0707"});
   EXPECT_EQ(screen_attr(), 0x30);
   EXPECT_EQ(screen_wherex(), 7);
   EXPECT_EQ(screen_wherey(), 2);
@@ -247,12 +247,12 @@ TEST(DrawFrame, AsWideAsTheWidestScreen) {
     testing_reset_program_state({.width = c.width, .height = 3});
     draw_frame(1, 1, static_cast<std::int16_t>(c.width), 3, 0x1F, 0x4E, FRAME_SINGLE, c.title);
     const int side = (c.width - 8) / 2 - 1;
-    const std::string top = c.title == nullptr ? "┌" + repeat("─", c.width - 2) + "┐"
-                                               : "┌" + repeat("─", side) + "┤ Help ├" +
-                                                     repeat("─", c.width - 10 - side) + "┐";
+    const std::string top = c.title == nullptr ? "┌" + rep("─", c.width - 2) + "┐"
+                                               : "┌" + rep("─", side) + "┤ Help ├" +
+                                                     rep("─", c.width - 10 - side) + "┐";
     EXPECT_EQ(text_picture(),
               join_rows({top, "│" + std::string(static_cast<std::size_t>(c.width - 2), ' ') + "│",
-                         "└" + repeat("─", c.width - 2) + "┘"}));
+                         "└" + rep("─", c.width - 2) + "┘"}));
   }
 }
 
