@@ -69,21 +69,21 @@ def order_form(quantity):
 
 
 def form(p):
-    p.wait_text("How many (1 to 99)?")
+    p.wait_text("Quantity:")
     expect_rows("form", p.text_rows(20, 5, 40, 8), order_form(1))
-    expect_rows("question", p.text_rows(28, 14, 23, 4),
-                ["┌────┤ Quantity ├─────┐", "│ How many (1 to 99)? │", "│" + " " * 21 + "│",
-                 "└" + "─" * 21 + "┘"])
+    # Labels in the form's colours, the first field highlighted (its colours swapped).
+    expect_rows("labels and fields", p.attr_rows(21, 7, 16, 1), ["30" * 13 + "61" * 3])
+    key(p, "Tab", lambda r: True)
+    p.send("C-End")
     p.send("0")
-    p.wait_for(lambda r: r[15][29:31] == "0 ", what="the 0 typed")
-    key(p, "Enter", lambda r: r[15][29:31] == "  ")  # refused: asked again, empty
-    expect_rows("form after 0", p.text_rows(20, 5, 40, 8), order_form(1))
+    p.wait_for(lambda r: r[7][33:35] == "0 ", what="the 0 typed")
+    key(p, "Enter", lambda r: "Enter a number from 1 to 99" in r[12])
+    expect_rows("refusal", [p.text_rows(20, 13, 40, 1)[0].strip()], ["Enter a number from 1 to 99"])
+    p.send("C-End")
     p.send("1")
     p.send("2")
-    p.wait_for(lambda r: r[15][29:31] == "12", what="12 typed")
-    key(p, "Enter", lambda r: "How many" not in "".join(r))
-    expect_rows("form with 12", p.text_rows(20, 5, 40, 8), order_form(12))
-    expect_rows("question gone", [r.strip() for r in p.text_rows(28, 14, 23, 4)], [""] * 4)
+    p.wait_for(lambda r: r[7][33:35] == "12", what="12 typed")
+    key(p, "F10", lambda r: any("12 x Teapot" in row for row in r))
     p.send("Enter")
     ends(p, 0)
 

@@ -6,7 +6,8 @@ or <!-- from PATH#NAME --> (the lines between "[guide NAME]" and "[/guide]" in t
 without their common indentation); in README.md only the blocks so marked are checked.
 Every region marked in examples/ must be quoted somewhere, so none is left behind.
 
-    scripts/check-guide.py
+    scripts/check-guide.py            check
+    scripts/check-guide.py --update   rewrite the marked blocks from their sources
 """
 
 import os
@@ -65,7 +66,30 @@ def blocks(doc):
         i += 1
 
 
+def update(doc):
+    """Rewrites each marked block of doc with its source."""
+    with open(os.path.join(ROOT, doc), encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    out, i = [], 0
+    while i < len(lines):
+        mark = MARK.match(lines[i])
+        if mark and i + 1 < len(lines) and lines[i + 1].startswith("```"):
+            out += lines[i:i + 2]
+            i += 2
+            while i < len(lines) and not lines[i].startswith("```"):
+                i += 1
+            out.append(source(mark.group(1), mark.group(2)))
+            continue
+        out.append(lines[i])
+        i += 1
+    with open(os.path.join(ROOT, doc), "w", encoding="utf-8") as f:
+        f.write("\n".join(out))
+
+
 def main():
+    if sys.argv[1:] == ["--update"]:
+        for doc in DOCS:
+            update(doc)
     failures, matched, used = [], 0, set()
     for doc, all_marked in DOCS.items():
         for line, mark, text in blocks(doc):

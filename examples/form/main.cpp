@@ -1,12 +1,11 @@
 // A form read from a form file: "order", which the build compiles with formc beside the
-// program (the loader finds it through FORMS, the current directory or PATH). A message box
-// asks for the quantity until the form takes it; Enter then ends the program.
+// program (the loader finds it through FORMS, the current directory or PATH). The user fills
+// it in; F10 accepts it and a message box sums the order up, Esc cancels (status 1).
 #include <textui/textui.h>
 #include <textui/terminal/terminal.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 using namespace textui;
 
@@ -19,34 +18,28 @@ int main() {
     return 1;
   }
   if (!terminal_start()) return 1;
-  std::int16_t quantity = 0;
-  form_find_field(&form, "quantity", &quantity);
   form_show(&form, 20, 5);
+  // Tab and Shift-Tab move, F10 accepts, Esc cancels; a refused value says why.
+  const std::int16_t result = form_edit(&form, nullptr, nullptr);
 
-  EditBuffer input{};
-  input.max_length = 2;
-  MessageBox ask{};
-  msgbox_init(&ask, "Quantity", make_attr(14, 4), make_attr(15, 4), make_attr(15, 4),
-              FRAME_SINGLE);
-  msgbox_printf(&ask, "How many (1 to 99)?");
-  msgbox_printf(&ask, " ");  // the row the answer is typed in
-  ask.input_on = 1;
-  ask.input_row = 2;
-  ask.input_col = 1;
-  ask.input_buf = &input;
-  for (;;) {
-    msgbox_show(&ask, 28, 14);
-    if (input.result_length == EDIT_ESCAPED) break;
-    FieldValue value{};
-    value.as_long = std::atoi(input.text);
-    if (form_set_value(&form, quantity, &value) == 0) break;  // shown in the form at once
-    beep();  // outside 1 to 99: the form refuses it
-    input.text[0] = '\0';  // ask again with an empty field
-  }
-  msgbox_free(&ask);
-  get_event(0);  // look at the form, then any key
+  std::int16_t item = 0, quantity = 0;
+  form_find_field(&form, "item", &item);
+  form_find_field(&form, "quantity", &quantity);
+  char item_text[17] = "";  // the field's width + 1
+  FieldValue name{}, count{};
+  name.as_text = item_text;
+  form_get_value(&form, item, &name);
+  form_get_value(&form, quantity, &count);
   form_hide(&form);
   form_free(&form);
   // [/guide]
+  if (result != FORM_EDIT_ACCEPTED) return 1;
+
+  MessageBox box{};
+  msgbox_init(&box, "Ordered", make_attr(14, 2), make_attr(15, 2), make_attr(15, 2),
+              FRAME_SINGLE);
+  msgbox_printf(&box, "%d x %s", static_cast<int>(count.as_long), item_text);
+  msgbox_show(&box, 30, 10);
+  msgbox_free(&box);
   return 0;
 }
