@@ -1,0 +1,100 @@
+// A frame of changed cells through the terminal device into a pty, as a program's frame goes
+// out: the device's diff, its encoding and the write. A thread drains the pty so that the
+// writes never block.
+#include <benchmark/benchmark.h>
+
+#include <textui/console.h>
+#include <textui/menus.h>
+#include <textui/platform/device.h>
+#include <textui/platform/screen.h>
+#include <textui/terminal/terminal.h>
+
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using namespace textui;
+
+// The device on a pty of 80 x 25 whose other side is read and thrown away.
+class PtyTerminal {
+ public:
+  PtyTerminal() {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
+    drain_ = std::thread([this] {
+      char buf[1 << 16];
+      while (::read(master_, buf, sizeof buf) > 0) bytes_ += 1;
+    });
+    ::setenv("TERM", "xterm-256color", 1);
+    TerminalOptions options;
+    options.in_fd = slave_;
+    options.out_fd = slave_;
+    options.signals = TerminalSignals::none;
+    started_ = terminal_start(&options);
+  }
+  ~PtyTerminal() {
+    if (started_) terminal_stop();
+    if (slave_ >= 0) ::close(slave_);  // the drain thread's read ends
+    if (drain_.joinable()) drain_.join();
+    if (master_ >= 0) ::close(master_);
+  }
+  bool started() const { return started_; }
+
+ private:
+  int master_ = -1, slave_ = -1;
+  bool started_ = false;
+  std::atomic<long> bytes_{0};
+  std::thread drain_;
+};
+
+// One Down in a shown six-item pull-down: two item lines change.
+void BM_TerminalFrameMenuMove(benchmark::State& state) {
+  PtyTerminal term;
+  if (!term.started()) {
+    state.SkipWithError("no terminal device on a pty");
+    return;
+  }
+  const char* const items[] = {"PPatient",     "SStaff",   "DDoctors", "USUppliers",
+                               "AAppointment", "IInvoice", nullptr};
+  PopupMenu menu{};
+  menu_init(&menu, "Records", make_attr(14, 3), make_attr(1, 3), make_attr(15, 5),
+            make_attr(15, 1), make_attr(7, 5), MENU_END_ESC, FRAME_DOUBLE, items,
+            make_attr(12, 5));
+  menu_show(&menu, 2, 2);
+  platform_present();
+  for (auto _ : state) {
+    menu_next_item(&menu);
+    platform_present();
+  }
+  menu_hide(&menu);
+}
+BENCHMARK(BM_TerminalFrameMenuMove);
+
+// Every cell of 80 x 25 changes colour: the most a frame carries.
+void BM_TerminalFrameFullScreen(benchmark::State& state) {
+  PtyTerminal term;
+  if (!term.started()) {
+    state.SkipWithError("no terminal device on a pty");
+    return;
+  }
+  Cell cells[80 * 25];
+  std::int16_t bg = 1;
+  for (auto _ : state) {
+    for (Cell& c : cells) c = Cell{'x', make_attr(15, bg)};
+    screen_put_rect(1, 1, 80, 25, cells);
+    platform_present();
+    bg = static_cast<std::int16_t>(bg % 7 + 1);
+  }
+}
+BENCHMARK(BM_TerminalFrameFullScreen);
+
+}  // namespace
