@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "records_menu.h"
+
 namespace {
 
 using namespace textui;
@@ -41,12 +43,8 @@ BENCHMARK(BM_DrawFrame80x25);
 // One Down in menudemo's Records pull-down: the old item redrawn plain, the new one lit.
 void BM_MenuHighlightMove(benchmark::State& state) {
   headless_start();
-  const char* const items[] = {"PPatient",     "SStaff",   "DDoctors", "USUppliers",
-                               "AAppointment", "IInvoice", nullptr};
   PopupMenu menu{};
-  menu_init(&menu, "Records", make_attr(14, 3), make_attr(1, 3), make_attr(15, 5),
-            make_attr(15, 1), make_attr(7, 5), MENU_END_ESC, FRAME_DOUBLE, items,
-            make_attr(12, 5));
+  init_records_menu(&menu);
   menu_show(&menu, 2, 2);
   for (auto _ : state) {
     menu_next_item(&menu);

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "records_menu.h"
+
 namespace {
 
 using namespace textui;
@@ -63,12 +65,8 @@ void BM_TerminalFrameMenuMove(benchmark::State& state) {
     state.SkipWithError("no terminal device on a pty");
     return;
   }
-  const char* const items[] = {"PPatient",     "SStaff",   "DDoctors", "USUppliers",
-                               "AAppointment", "IInvoice", nullptr};
   PopupMenu menu{};
-  menu_init(&menu, "Records", make_attr(14, 3), make_attr(1, 3), make_attr(15, 5),
-            make_attr(15, 1), make_attr(7, 5), MENU_END_ESC, FRAME_DOUBLE, items,
-            make_attr(12, 5));
+  init_records_menu(&menu);
   menu_show(&menu, 2, 2);
   platform_present();
   for (auto _ : state) {
