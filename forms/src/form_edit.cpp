@@ -12,6 +12,7 @@
 #include <textui/forms/display.h>
 #include <textui/forms/validate.h>
 #include <textui/platform/ascii.h>
+#include <textui/platform/device.h>
 
 #include "form_edit_internal.h"
 
@@ -285,6 +286,8 @@ bool value_key(Session& s, KeyCode k) {
 // Waits in the current field for a key that moves; the editor or the value keys take the rest.
 KeyCode read_in_field(Session& s) {
   const FormField* f = current(s);
+  // Screen readers follow the terminal cursor, also where a widget above hid it.
+  platform_set_focus(s.x, s.y);
   if (edited_in_editor(f)) {
     EditLineOptions eo;
     eo.end_keys = kEditorEnds;
@@ -363,6 +366,8 @@ std::int16_t form_edit(Form* form, std::int16_t* field_no, const FormEditOptions
   s.last = last;
 
   const ScreenState outer = screen_state();
+  int focus_x = 0, focus_y = 0;
+  platform_focus(&focus_x, &focus_y);
   // Fields, editor and message are placed in screen coordinates.
   screen_set_window(1, 1, outer.screen_width, outer.screen_height);
   const int asked = field_no != nullptr ? *field_no - 1 : -1;
@@ -371,6 +376,7 @@ std::int16_t form_edit(Form* form, std::int16_t* field_no, const FormEditOptions
   const std::int16_t result = run(s, start);
   if (field_no != nullptr) *field_no = static_cast<std::int16_t>(s.cur + 1);
 
+  platform_set_focus(focus_x, focus_y);
   restore_console_state(outer);
   set_cursor_shape(CURSOR_NORMAL);
   std::free(start.texts);

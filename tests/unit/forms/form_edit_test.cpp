@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <textui/console.h>
+#include <textui/windows/confirm_box.h>
 
 #include "case_names.h"
 #include "forms_test_support.h"
@@ -200,6 +201,26 @@ TEST(FormEdit, CurrentFieldIsHighlightedWithTheCursorInIt) {
   EXPECT_EQ(picture(), e.shown) << "accepting unchanged leaves the form as shown";
   EXPECT_EQ(console_state(), before);
   EXPECT_EQ(e.dev.cursor_shapes.back().start, 6) << "normal cursor";
+}
+
+// Screen readers follow the terminal cursor: the device's focus hint is the current field at
+// every wait, the confirmation's question while it asks, and what it was once form_edit ends.
+TEST(FormEdit, FocusHintIsTheCurrentField) {
+  Editing e;
+  std::vector<HeadlessFocus> hints;
+  e.dev.on_wait = [&] { hints.push_back(e.dev.focus); };
+  platform_set_focus(5, 7);
+  FormEditOptions opt;
+  opt.confirm_cancel = [](Form*) -> std::int16_t {
+    return confirm_box(20, 15, 0x4F, 0x70, "Cancel?");
+  };
+  EXPECT_EQ(e.run(3, {keys({"Tab"}), keys({"Tab"}), keys({"Tab"}), keys({"Esc"}), keys({"n"}),
+                      keys({"F10"})},
+                  &opt),
+            0);
+  EXPECT_EQ(hints, (std::vector<HeadlessFocus>{{11, 4}, {11, 5}, {11, 6}, {28, 4}, {22, 16},
+                                               {28, 4}}));
+  EXPECT_EQ(e.dev.focus, (HeadlessFocus{5, 7}));
 }
 
 TEST(FormEdit, HighlightChosenByTheProgram) {
