@@ -156,11 +156,15 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   ofp_ = frame_fd_ >= 0 ? ::fdopen(frame_fd_, "w") : nullptr;
   ifp_ = ::fdopen(::fcntl(in_fd, F_DUPFD_CLOEXEC, 0), "r");
   if (ofp_ == nullptr || ifp_ == nullptr) return false;
-  // Our handlers go in first, so ncurses installs none of its own.
-  install_signals();
-  if (!start_curses()) return false;
-
   const TerminalOptions& opts = terminal_settings();
+  install_signals(opts.signals == TerminalSignals::chain);
+  g_sig.hangup_is_lost = opts.on_lost != nullptr;
+  {
+    // ncurses would take over the signals still at their default action.
+    const CursesSignalGuard guard;
+    if (!start_curses()) return false;
+  }
+
   alt_screen_ = opts.alt_screen;
   ctrl_z_key_ = opts.ctrl_z_key;
   wheel_ = opts.wheel;
@@ -417,6 +421,7 @@ void TerminalDevice::handle_messages() {
     for (ssize_t i = 0; i < n; ++i) {
       if (buf[i] == MSG_RESIZE) resize();
       if (buf[i] == MSG_CONTINUED) continued = true;
+      if (buf[i] == MSG_HANGUP) terminal_gone();
       repaint = true;
     }
   }
@@ -462,9 +467,14 @@ void TerminalDevice::deliver() {
     switch (e.kind) {
       case TermEventKind::key:
         if (e.key == KC_CTRL_Z && !ctrl_z_key_) {
-          // Without job control (SIGTSTP ignored) nobody could resume us: Ctrl-Z does nothing.
-          struct sigaction now {};
-          if (!signal_ignored(SIGTSTP, &now)) ::raise(SIGTSTP);
+          // Where nobody could resume us (no job control, an orphaned group) Ctrl-Z does
+          // nothing; the raw mode stays. Raised, it reaches the program's own handler too.
+          if (stop_possible()) {
+            if (terminal_settings().signals == TerminalSignals::chain)
+              ::raise(SIGTSTP);
+            else
+              suspend_now();
+          }
         } else if (e.key == KC_CTRL_L) {
           need_full_ = true;
         } else {

@@ -1,5 +1,6 @@
 #include "terminal_signals.h"
 
+#include <fcntl.h>
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -16,11 +17,71 @@ SignalShared g_sig;
 
 namespace {
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT,
-                                 SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
-constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-struct sigaction g_old_fatal[std::size(kFatalSignals)];
-struct sigaction g_old_other[std::size(kOtherSignals)];
+enum class SigKind : unsigned char { ends, stops, continues, resize };
+
+struct SigEntry {
+  int sig;
+  SigKind kind;
+};
+
+// Every signal whose default action ends or stops the process, and the two the device needs.
+constexpr SigEntry kSignals[] = {
+    {SIGTERM, SigKind::ends},   {SIGHUP, SigKind::ends},    {SIGINT, SigKind::ends},
+    {SIGQUIT, SigKind::ends},   {SIGSEGV, SigKind::ends},   {SIGBUS, SigKind::ends},
+    {SIGFPE, SigKind::ends},    {SIGABRT, SigKind::ends},   {SIGILL, SigKind::ends},
+    {SIGPIPE, SigKind::ends},   {SIGUSR1, SigKind::ends},   {SIGUSR2, SigKind::ends},
+    {SIGALRM, SigKind::ends},   {SIGVTALRM, SigKind::ends}, {SIGPROF, SigKind::ends},
+    {SIGXCPU, SigKind::ends},   {SIGXFSZ, SigKind::ends},   {SIGSYS, SigKind::ends},
+    {SIGTRAP, SigKind::ends},   {SIGIO, SigKind::ends},
+#ifdef SIGPWR
+    {SIGPWR, SigKind::ends},
+#endif
+#ifdef SIGSTKFLT
+    {SIGSTKFLT, SigKind::ends},
+#endif
+    {SIGTSTP, SigKind::stops},  {SIGCONT, SigKind::continues}, {SIGWINCH, SigKind::resize},
+};
+constexpr std::size_t kCount = std::size(kSignals);
+
+struct sigaction g_old[kCount];  // the program's actions at start
+bool g_installed[kCount] = {};
+volatile sig_atomic_t g_tstp_ignored = 0;
+
+// The signals ncurses catches where it finds the default action.
+constexpr int kCursesSignals[] = {SIGINT, SIGTERM, SIGTSTP, SIGWINCH};
+
+int slot_of(int sig) {
+  for (std::size_t i = 0; i < kCount; ++i)
+    if (kSignals[i].sig == sig) return static_cast<int>(i);
+  return -1;
+}
+
+bool has_own(const struct sigaction& a) {
+  if ((a.sa_flags & SA_SIGINFO) != 0) return a.sa_sigaction != nullptr;
+  return a.sa_handler != SIG_DFL && a.sa_handler != SIG_IGN;
+}
+
+// The program's handler, with its mask, as the kernel would have called it.
+void call_own(int slot, int sig, siginfo_t* info, void* ctx) {
+  struct sigaction& a = g_old[slot];
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &a.sa_mask, &before);
+  if ((a.sa_flags & SA_SIGINFO) != 0)
+    a.sa_sigaction(sig, info, ctx);
+  else
+    a.sa_handler(sig);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  if ((a.sa_flags & SA_RESETHAND) != 0) {
+    a.sa_handler = SIG_DFL;
+    a.sa_flags &= ~SA_SIGINFO;
+  }
+}
+
+void post(char m) {
+  if (g_sig.pipe_w >= 0) {
+    [[maybe_unused]] const ssize_t w = ::write(g_sig.pipe_w, &m, 1);
+  }
+}
 
 void restore_async() {
   // A signal in the middle of a beep must not leave the console's speaker on.
@@ -30,59 +91,120 @@ void restore_async() {
   tcsetattr(g_sig.out_fd, TCSADRAIN, &g_sig.orig);
 }
 
-void on_fatal(int sig) {
+void reenter_async() {
+  tcsetattr(g_sig.out_fd, TCSADRAIN, &g_sig.raw);
+  write_all(g_sig.out_fd, g_sig.reenter, g_sig.reenter_len);
+  if (g_sig.mouse_on) write_all(g_sig.out_fd, MOUSE_ON, std::strlen(MOUSE_ON));
+  g_sig.active = 1;
+  post(MSG_CONTINUED);
+}
+
+// The parent of pid from /proc, or -1.
+pid_t parent_of(pid_t pid) {
+  char path[32] = "/proc/";
+  char digits[16];
+  int n = 0;
+  for (pid_t p = pid; p > 0 && n < 15; p /= 10) digits[n++] = static_cast<char>('0' + p % 10);
+  std::size_t len = 6;
+  while (n > 0) path[len++] = digits[--n];
+  std::memcpy(path + len, "/stat", 6);
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char buf[512];
+  const ssize_t got = ::read(fd, buf, sizeof buf - 1);
+  ::close(fd);
+  if (got <= 0) return -1;
+  buf[got] = '\0';
+  // "pid (comm) state ppid ...": comm may hold anything, so the last ')' ends it.
+  const char* p = std::strrchr(buf, ')');
+  if (p == nullptr || p[1] != ' ' || p[2] == '\0' || p[3] != ' ') return -1;
+  pid_t ppid = 0;
+  for (p += 4; *p >= '0' && *p <= '9'; ++p) ppid = ppid * 10 + (*p - '0');
+  return ppid;
+}
+
+void on_ends(int sig, siginfo_t* info, void* ctx) {
   const int saved = errno;
-  if (g_sig.active) {
+  const int slot = slot_of(sig);
+  const bool own = slot >= 0 && has_own(g_old[slot]);
+  // A profiler's tick comes a hundred times a second and never ends the process.
+  if (sig == SIGPROF && own) {
+    call_own(slot, sig, info, ctx);
+    errno = saved;
+    return;
+  }
+  const bool was_active = g_sig.active;
+  if (was_active) {
     g_sig.active = 0;
     restore_async();
   }
-  // SA_RESETHAND put the default action back: the process now dies by the signal.
-  raise(sig);
-  errno = saved;
-}
-
-void on_tstp(int) {
-  const int saved = errno;
-  if (g_sig.active) restore_async();
-  // gpm would keep the console's mouse for a stopped program: it drops a connection that
-  // is shut down (closing it here is not safe); the device connects again on resume.
-  if (g_sig.gpm_fd >= 0) ::shutdown(g_sig.gpm_fd, SHUT_RDWR);
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  struct sigaction mine {};
-  sigaction(SIGTSTP, &dfl, &mine);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(SIGTSTP);  // stopped here until SIGCONT
-  sigaction(SIGTSTP, &mine, nullptr);
-  if (g_sig.active) {
-    tcsetattr(g_sig.out_fd, TCSADRAIN, &g_sig.raw);
-    write_all(g_sig.out_fd, g_sig.reenter, g_sig.reenter_len);
-    if (g_sig.mouse_on) write_all(g_sig.out_fd, MOUSE_ON, std::strlen(MOUSE_ON));
-    const char m = MSG_CONTINUED;
-    [[maybe_unused]] const ssize_t w = ::write(g_sig.pipe_w, &m, 1);
+  if (own) {
+    call_own(slot, sig, info, ctx);
+    // The program goes on: so does its screen.
+    if (was_active) reenter_async();
+  } else if (sig == SIGHUP && g_sig.hangup_is_lost) {
+    post(MSG_HANGUP);
+  } else {
+    // The default action: the signal, blocked while this runs, ends the process on return.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    raise(sig);
   }
   errno = saved;
 }
 
-void on_cont(int) {
+void on_tstp(int sig, siginfo_t* info, void* ctx) {
   const int saved = errno;
-  if (g_sig.active) {
-    tcsetattr(g_sig.out_fd, TCSADRAIN, &g_sig.raw);
-    const char m = MSG_CONTINUED;
-    [[maybe_unused]] const ssize_t w = ::write(g_sig.pipe_w, &m, 1);
+  const int slot = slot_of(sig);
+  if (slot >= 0 && has_own(g_old[slot])) {
+    const bool was_active = g_sig.active;
+    if (was_active) {
+      g_sig.active = 0;
+      restore_async();
+    }
+    call_own(slot, sig, info, ctx);
+    if (was_active) reenter_async();
+  } else if (stop_possible()) {
+    suspend_now();
   }
   errno = saved;
 }
 
-void on_winch(int) {
+void on_cont(int sig, siginfo_t* info, void* ctx) {
   const int saved = errno;
-  const char m = MSG_RESIZE;
-  [[maybe_unused]] const ssize_t w = ::write(g_sig.pipe_w, &m, 1);
+  if (g_sig.active) {
+    tcsetattr(g_sig.out_fd, TCSADRAIN, &g_sig.raw);
+    post(MSG_CONTINUED);
+  }
+  if (const int slot = slot_of(sig); slot >= 0 && has_own(g_old[slot]))
+    call_own(slot, sig, info, ctx);
   errno = saved;
+}
+
+void on_winch(int sig, siginfo_t* info, void* ctx) {
+  const int saved = errno;
+  post(MSG_RESIZE);
+  if (const int slot = slot_of(sig); slot >= 0 && has_own(g_old[slot]))
+    call_own(slot, sig, info, ctx);
+  errno = saved;
+}
+
+using Handler = void (*)(int, siginfo_t*, void*);
+
+Handler handler_for(SigKind kind) {
+  switch (kind) {
+    case SigKind::stops:
+      return on_tstp;
+    case SigKind::continues:
+      return on_cont;
+    case SigKind::resize:
+      return on_winch;
+    case SigKind::ends:
+      break;
+  }
+  return on_ends;
 }
 
 }  // namespace
@@ -109,37 +231,90 @@ void copy_into(char* dst, std::size_t cap_size, std::size_t* len, const char* s,
   std::memcpy(dst, s, *len);
 }
 
-bool signal_ignored(int sig, struct sigaction* old) {
-  sigaction(sig, nullptr, old);
-  return old->sa_handler == SIG_IGN;
-}
-
 // A signal the program was started with ignored (nohup, no job control) stays ignored.
-void install_signals() {
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
-    if (signal_ignored(kFatalSignals[i], &g_old_fatal[i])) continue;
+void install_signals(bool chain) {
+  struct sigaction tstp {};
+  sigaction(SIGTSTP, nullptr, &tstp);
+  g_tstp_ignored = tstp.sa_handler == SIG_IGN;
+  if (!chain) return;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    g_installed[i] = false;
+    sigaction(kSignals[i].sig, nullptr, &g_old[i]);
+    if ((g_old[i].sa_flags & SA_SIGINFO) == 0 && g_old[i].sa_handler == SIG_IGN) continue;
     struct sigaction sa {};
-    sa.sa_handler = on_fatal;
+    sa.sa_sigaction = handler_for(kSignals[i].kind);
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;
-    sigaction(kFatalSignals[i], &sa, nullptr);
-  }
-  void (*const handlers[])(int) = {on_tstp, on_cont, on_winch};
-  for (std::size_t i = 0; i < std::size(kOtherSignals); ++i) {
-    if (signal_ignored(kOtherSignals[i], &g_old_other[i])) continue;
-    struct sigaction sa {};
-    sa.sa_handler = handlers[i];
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(kOtherSignals[i], &sa, nullptr);
+    sa.sa_flags = SA_SIGINFO | (kSignals[i].kind == SigKind::ends ? 0 : SA_RESTART);
+    g_installed[i] = sigaction(kSignals[i].sig, &sa, nullptr) == 0;
   }
 }
 
 void remove_signals() {
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
-    sigaction(kFatalSignals[i], &g_old_fatal[i], nullptr);
-  for (std::size_t i = 0; i < std::size(kOtherSignals); ++i)
-    sigaction(kOtherSignals[i], &g_old_other[i], nullptr);
+  for (std::size_t i = 0; i < kCount; ++i) {
+    if (!g_installed[i]) continue;
+    g_installed[i] = false;
+    struct sigaction now {};
+    sigaction(kSignals[i].sig, nullptr, &now);
+    // A handler the program installed after the start stays.
+    if ((now.sa_flags & SA_SIGINFO) != 0 && now.sa_sigaction == handler_for(kSignals[i].kind))
+      sigaction(kSignals[i].sig, &g_old[i], nullptr);
+  }
+}
+
+CursesSignalGuard::CursesSignalGuard() {
+  for (std::size_t i = 0; i < std::size(kCursesSignals); ++i) {
+    sigaction(kCursesSignals[i], nullptr, &old_[i]);
+    if ((old_[i].sa_flags & SA_SIGINFO) != 0 || old_[i].sa_handler != SIG_DFL) continue;
+    struct sigaction ign {};
+    ign.sa_handler = SIG_IGN;
+    sigemptyset(&ign.sa_mask);
+    held_[i] = sigaction(kCursesSignals[i], &ign, nullptr) == 0;
+  }
+}
+
+CursesSignalGuard::~CursesSignalGuard() {
+  for (std::size_t i = 0; i < std::size(kCursesSignals); ++i)
+    if (held_[i]) sigaction(kCursesSignals[i], &old_[i], nullptr);
+}
+
+bool stop_possible() {
+  if (g_tstp_ignored) return false;
+  // The group can be resumed while some member's parent is in another group of the same
+  // session (the shell that runs it as a job); members' parents are followed up from here.
+  const pid_t group = getpgrp(), session = getsid(0);
+  pid_t parent = getppid();
+  for (int depth = 0; depth < 64 && parent > 0; ++depth) {
+    if (getsid(parent) != session) return false;
+    const pid_t parent_group = getpgid(parent);
+    if (parent_group < 0) return false;
+    if (parent_group != group) return true;
+    parent = parent_of(parent);
+  }
+  return false;
+}
+
+void suspend_now() {
+  const bool was_active = g_sig.active;
+  if (was_active) {
+    g_sig.active = 0;
+    restore_async();
+  }
+  // gpm would keep the console's mouse for a stopped program: it drops a connection that
+  // is shut down (closing it here is not safe); the device connects again on resume.
+  if (g_sig.gpm_fd >= 0) ::shutdown(g_sig.gpm_fd, SHUT_RDWR);
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  struct sigaction mine {};
+  sigaction(SIGTSTP, &dfl, &mine);
+  sigset_t set, before;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, &before);
+  raise(SIGTSTP);  // stopped here until SIGCONT
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(SIGTSTP, &mine, nullptr);
+  if (was_active) reenter_async();
 }
 
 }  // namespace textui

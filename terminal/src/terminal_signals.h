@@ -1,6 +1,6 @@
 // The terminal device's signal side: what its handlers may touch (prepared strings and
-// descriptors only, so that every handler stays async-signal-safe), the handlers and the
-// table of signals they are installed for.
+// descriptors only, so that every handler stays async-signal-safe), the handlers, the one
+// table of signals they are installed for, and suspending.
 #pragma once
 
 #include <signal.h>
@@ -15,7 +15,8 @@ inline constexpr const char* MOUSE_OFF = "\x1b[?1006l\x1b[?1000l";
 
 // Pipe messages from the signal handlers to the device.
 inline constexpr char MSG_RESIZE = 'W';
-inline constexpr char MSG_CONTINUED = 'C';
+inline constexpr char MSG_CONTINUED = 'C';  // back from a stop or a handler: repaint
+inline constexpr char MSG_HANGUP = 'H';     // the terminal hung up
 
 struct SignalShared {
   int out_fd = -1;
@@ -26,10 +27,11 @@ struct SignalShared {
   std::size_t restore_len = 0;
   char reenter[512] = {};
   std::size_t reenter_len = 0;
-  volatile sig_atomic_t active = 0;
+  volatile sig_atomic_t active = 0;    // the terminal is in the program's modes
   volatile sig_atomic_t mouse_on = 0;
   volatile sig_atomic_t gpm_fd = -1;  // the gpm connection, -1 none
   volatile sig_atomic_t tone_on = 0;  // a console tone is sounding (KIOCSOUND)
+  volatile sig_atomic_t hangup_is_lost = 0;  // SIGHUP goes to the program's lost callback
 };
 extern SignalShared g_sig;
 
@@ -40,11 +42,29 @@ void write_str(const char* s);
 // copy_into: s into a fixed buffer for the handlers, cut at cap_size.
 void copy_into(char* dst, std::size_t cap_size, std::size_t* len, const char* s,
                std::size_t n);
-// signal_ignored: the signal's current action into *old; true when it is SIG_IGN.
-bool signal_ignored(int sig, struct sigaction* old);
-// install_signals: the device's handlers for its signals, keeping what the program had.
-void install_signals();
-// remove_signals: the program's own actions back.
+// install_signals: with chain, the device's handlers for every signal of its table that the
+// program has not ignored, keeping what the program had; with none, nothing. Records whether
+// the program can be stopped (SIGTSTP not ignored) either way.
+void install_signals(bool chain);
+// remove_signals: the program's own actions back, where the device's are still in place.
 void remove_signals();
+// CursesSignalGuard: while it lives, the signals ncurses takes over where it finds the
+// default action are ignored, so that ncurses installs no handler of its own.
+class CursesSignalGuard {
+ public:
+  CursesSignalGuard();
+  ~CursesSignalGuard();
+
+ private:
+  struct sigaction old_[4];
+  bool held_[4] = {};
+};
+// stop_possible: the process can be stopped and resumed: SIGTSTP was not ignored at start
+// and its process group is not orphaned (a session leader's is: the kernel discards stops
+// there). Async-signal-safe.
+bool stop_possible();
+// suspend_now: gives the terminal back, stops the process (or runs the program's own SIGTSTP
+// handler) and takes the terminal again when it goes on. Async-signal-safe.
+void suspend_now();
 
 }  // namespace textui

@@ -112,8 +112,14 @@ class PtyProgram:
         os.kill(self.proc.pid, sig)
 
     def wait(self, timeout=DEFAULT_TIMEOUT):
-        """The exit status (negative: the signal that ended it)."""
-        return self.proc.wait(timeout)
+        """The exit status (negative: the signal that ended it), once the program's last output
+        has been read."""
+        rc = self.proc.wait(timeout)
+        seen = -1
+        while seen != len(self.output()) and self.master >= 0:
+            seen = len(self.output())
+            time.sleep(0.1)
+        return rc
 
     def close(self):
         if self.proc.poll() is None:

@@ -10,7 +10,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pty_harness import ALT_SCREEN_OFF, CTRL_X, ESC, F1, PtyProgram  # noqa: E402
+from pty_harness import ALT_SCREEN_OFF, CTRL_X, F1, MOUSE_OFF, PtyProgram  # noqa: E402
 from tmux_harness import build_dir  # noqa: E402
 
 PROBE = os.path.join(build_dir(), "bin", "termprobe")
@@ -87,7 +87,7 @@ def test_lost_terminal_unwinds_nested_loops():
     """Once the program set a callback, the library ends nothing: the callback is told, and
     the message box, the menu and the program's own loop each get Esc. Both ways the terminal
     goes: a hang-up (SIGHUP to the session) and the end of input without one."""
-    for ctty, args in ((False, ["--fds"]),):
+    for ctty, args in ((True, []), (False, ["--fds"])):
         with Log() as log, probe(log, "--lost", *args, ctty=ctty) as p:
             nested_help(p)
             p.hang_up()
@@ -103,6 +103,88 @@ def test_lost_terminal_default_ends_with_status_1():
         assert p.wait() == 1
         assert "the terminal went away" in p.stderr(), p.stderr()
         assert log.lines() == []
+
+
+def test_own_handlers_run_after_the_terminal_is_restored():
+    """A handler the program had is called with the terminal given back; one that ends the
+    process leaves it restored, one that returns gets the program's screen back."""
+    with Log() as log, probe(log, "--own", "TERM") as p:
+        p.wait_output(b"termprobe ready")
+        p.kill(signal.SIGTERM)
+        assert p.wait() == 42, p.stderr()
+        assert log.lines() == ["handler TERM restored"], log.lines()
+        assert ALT_SCREEN_OFF in p.output() and p.restored()
+    with Log() as log, probe(log, "--own", "USR1") as p:
+        start = p.wait_output(b"termprobe ready")
+        p.kill(signal.SIGUSR1)
+        log.wait_line("handler USR1 restored")
+        start = p.wait_output(ALT_SCREEN_OFF, start)
+        p.wait_output(b"termprobe ready", start)  # repainted
+        assert p.is_raw()
+        p.write(b"a")
+        p.wait_output(b"key 0x1E61", start)
+        p.write(CTRL_X)
+        assert p.wait() == 0, p.stderr()
+        assert p.restored()
+
+
+# The signals whose default ends the process, beyond the four of the tmux tests.
+ENDING = ["SIGPIPE", "SIGUSR1", "SIGUSR2", "SIGALRM", "SIGVTALRM", "SIGPROF", "SIGXCPU",
+          "SIGXFSZ", "SIGSYS", "SIGTRAP", "SIGIO", "SIGPWR", "SIGSTKFLT", "SIGILL"]
+
+
+def test_every_ending_signal_restores_the_terminal():
+    for name in ENDING:
+        sig = getattr(signal, name)
+        with Log() as log, probe(log) as p:
+            p.wait_output(b"termprobe ready")
+            p.kill(sig)
+            assert p.wait() == -sig, (name, p.stderr())
+            assert p.restored(), name
+            out = p.output()
+            assert ALT_SCREEN_OFF in out and MOUSE_OFF in out, (name, out[-200:])
+
+
+def test_signal_policy_none_installs_nothing():
+    """The program keeps its own handlers (and ncurses adds none); the terminal stays the
+    program's until it calls terminal_stop."""
+    with Log() as log, probe(log, "--signals-none", "--own", "TERM") as p:
+        p.wait_output(b"termprobe ready")
+        log.wait_line("actions kept")
+        p.kill(signal.SIGTERM)
+        log.wait_line("handler TERM raw")
+        assert p.is_raw()
+        p.write(b"s")
+        assert p.wait() == 5, p.stderr()
+        assert log.lines()[-1] == "stopped restored", log.lines()
+        assert p.restored()
+
+
+def test_ctrl_z_without_job_control():
+    """A session leader's process group is orphaned: nobody could resume it, so Ctrl-Z does
+    nothing and the terminal never leaves raw mode, also when keys follow at once; with
+    TEXTUI_CTRL_Z=key it is a key."""
+    with Log() as log, probe(log) as p:
+        start = p.wait_output(b"termprobe ready")
+        burst = b"\x1a" + b"x" * 20 + b"\x03"
+        for _ in range(300):
+            p.write(burst)
+            assert p.is_raw()
+            time.sleep(0.001)
+        p.write(b"a")
+        p.wait_output(b"1E61", start)  # only what changed on the screen is sent
+        assert p.proc.poll() is None
+        assert ALT_SCREEN_OFF not in p.output()
+        assert b"2C1A" not in p.output()
+        p.write(CTRL_X)
+        assert p.wait() == 0, p.stderr()
+        assert p.restored()
+    with Log() as log, probe(log, env={"TEXTUI_CTRL_Z": "key"}) as p:
+        p.wait_output(b"termprobe ready")
+        p.write(b"\x1a")
+        p.wait_output(b"key 0x2C1A")
+        p.write(CTRL_X)
+        assert p.wait() == 0
 
 
 if __name__ == "__main__":

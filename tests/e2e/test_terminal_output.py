@@ -20,7 +20,17 @@ class PtyProgram:
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.environ.update({"TERM": term, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
-            os.execv(PROBE, [PROBE])
+            # The probe runs as a shell runs a job: in a process group of its own in the
+            # foreground, with this parent in the session to resume it, so it can stop.
+            signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+            child = os.fork()
+            if child == 0:
+                os.setpgid(0, 0)
+                os.tcsetpgrp(0, os.getpid())
+                signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+                os.execv(PROBE, [PROBE])
+            _, status = os.waitpid(child, 0)
+            os._exit(os.waitstatus_to_exitcode(status) & 0xFF)
         self.out = b""
 
     def read_until(self, needle, timeout=5.0):
@@ -71,10 +81,11 @@ def test_xterm_modes_cursor_and_bell():
         assert seq in start, f"{seq!r} not set at start:\n{start!r}"
     p.key(b"\x1b[2~", b"Grey-Ins")
     p.read_until(b"\x1b[1 q", 2)  # insert: block
-    # Suspended and resumed (this orphaned process group does not really stop), the terminal's
-    # default shape goes and the insert shape comes back.
-    os.kill(p.pid, signal.SIGTSTP)
+    # Suspended and resumed, the terminal's default shape goes and the insert shape comes back.
+    job = os.tcgetpgrp(p.fd)
+    os.killpg(job, signal.SIGTSTP)
     p.read_until(b"\x1b[0 q", 2)
+    os.killpg(job, signal.SIGCONT)
     p.read_until(b"\x1b[1 q", 2)
     p.key(b"\x1b[2~", b"Grey-Ins")
     p.read_until(b"\x1b[3 q", 2)

@@ -68,8 +68,12 @@ def test_restored_after_exit_and_signals():
     cases = [(None, 0), (signal.SIGTERM, 128 + 15), (signal.SIGHUP, 128 + 1),
              (signal.SIGINT, 128 + 2), (signal.SIGQUIT, 128 + 3), (signal.SIGSEGV, 128 + 11),
              (signal.SIGBUS, 128 + 7), (signal.SIGFPE, 128 + 8), (signal.SIGABRT, 128 + 6)]
+    # The sanitizers' own handlers for the faults would run after the device's (the program's
+    # handlers are chained) and end the process with their report; here the default acts.
+    san = {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") +
+           ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0"}
     for sig, rc in cases:
-        with Pane(checked(PROBE), 80, 25) as p:
+        with Pane(checked(PROBE), 80, 25, env=san) as p:
             p.wait_text("keyprobe")
             running = pane_flags(p)
             assert running["alternate"] == "1" and running["mouse"] == "1", running
