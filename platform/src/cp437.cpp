@@ -76,8 +76,9 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-// Decodes one UTF-8 sequence at text[i]; a malformed one yields U+FFFD and consumes one byte.
-char32_t decode_utf8(const std::string& text, std::size_t* i) {
+}  // namespace
+
+char32_t utf8_next(std::string_view text, std::size_t* i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char b0 = byte(*i);
   int len = 0;
@@ -119,8 +120,6 @@ char32_t decode_utf8(const std::string& text, std::size_t* i) {
   return cp;
 }
 
-}  // namespace
-
 char32_t cp437_to_unicode(std::uint8_t ch) { return kGlyphs[ch]; }
 
 bool cp437_from_unicode(char32_t cp, std::uint8_t* out) {
@@ -159,7 +158,7 @@ std::string utf8_to_cp437(const std::string& text) {
   std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
-    const char32_t cp = decode_utf8(text, &i);
+    const char32_t cp = utf8_next(text, &i);
     std::uint8_t b = '?';
     if (!cp437_from_unicode(cp, &b)) b = '?';
     out += static_cast<char>(b);

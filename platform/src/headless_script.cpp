@@ -23,46 +23,13 @@ std::string shown(std::string_view token) {
   return s;
 }
 
-// One UTF-8 character at text[*i], advancing *i; false for a malformed sequence.
-bool next_utf8(std::string_view text, std::size_t* i, char32_t* cp) {
-  const auto b0 = static_cast<unsigned char>(text[*i]);
-  int len = 0;
-  char32_t v = 0;
-  if (b0 < 0x80) {
-    len = 1;
-    v = b0;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    len = 2;
-    v = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3;
-    v = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4;
-    v = b0 & 0x07;
-  } else {
-    return false;
-  }
-  if (*i + static_cast<std::size_t>(len) > text.size()) return false;
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(text[*i + static_cast<std::size_t>(k)]);
-    if ((b & 0xC0) != 0x80) return false;
-    v = (v << 6) | (b & 0x3F);
-  }
-  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (v < kMin[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
-  *i += static_cast<std::size_t>(len);
-  *cp = v;
-  return true;
-}
-
 // UTF-8 text as code page 437 bytes; false (with the reason) when a character has no byte.
 bool to_cp437(std::string_view text, std::string* out, std::string* why) {
   out->clear();
   std::size_t i = 0;
   while (i < text.size()) {
-    char32_t cp = 0;
-    if (!next_utf8(text, &i, &cp)) {
+    const char32_t cp = utf8_next(text, &i);
+    if (cp == 0xFFFD) {
       *why = "malformed UTF-8";
       return false;
     }

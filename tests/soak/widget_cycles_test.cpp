@@ -36,15 +36,15 @@ constexpr int kCycles = 10'000;
 constexpr int kWarmUp = 100;  // first cycles: stdio buffers and the allocator's own tables
 constexpr long kSlackPages = 2;
 
-// Resident pages of the process's own memory: file-backed pages (code run for the first time)
-// are left out, since they are no memory the program holds.
-long resident_pages() {
+// Resident pages, all of them or only the process's own memory: file-backed pages (code run
+// for the first time) are no memory the program holds.
+long resident_pages(bool own = true) {
   long size = 0, resident = 0, shared = 0;
   std::FILE* f = std::fopen("/proc/self/statm", "r");
   if (f == nullptr) return -1;
   if (std::fscanf(f, "%ld %ld %ld", &size, &resident, &shared) != 3) resident = shared = -1;
   std::fclose(f);
-  return resident - shared;
+  return own ? resident - shared : resident;
 }
 
 std::vector<std::string> patterned_rows() {
@@ -157,7 +157,7 @@ TEST(SoakWidgets, TenThousandOpenCloseCyclesOfEveryWidgetHoldNoMemory) {
   std::printf("soak: %d cycles of each of %zu widgets\n", kCycles, std::size(widgets));
   std::fflush(stdout);
   const long page_kb = sysconf(_SC_PAGESIZE) / 1024;
-  const long before = resident_pages();
+  const long before = resident_pages(), before_all = resident_pages(false);
   long after_each[std::size(widgets)] = {};
   for (std::size_t k = 0; k < std::size(widgets); ++k) {
     const Widget& w = widgets[k];
@@ -171,12 +171,14 @@ TEST(SoakWidgets, TenThousandOpenCloseCyclesOfEveryWidgetHoldNoMemory) {
     ASSERT_EQ(picture(), start) << w.name;
     after_each[k] = resident_pages();
   }
-  const long after = resident_pages();
+  const long after = resident_pages(), after_all = resident_pages(false);
   for (std::size_t k = 0; k < std::size(widgets); ++k)
     std::printf("soak: after the %s: resident %ld kB\n", widgets[k].name, after_each[k] * page_kb);
-  std::printf("soak: %d cycles of %zu widgets: resident %ld kB at start, %ld kB at end%s\n",
-              kCycles, std::size(widgets), before * page_kb, after * page_kb,
-              kSanitized ? " (sanitized: leaks are checked at exit)" : "");
+  std::printf(
+      "soak: %d cycles of %zu widgets: own resident memory %ld kB at start, %ld kB at end "
+      "(with file-backed pages %ld kB, %ld kB)%s\n",
+      kCycles, std::size(widgets), before * page_kb, after * page_kb, before_all * page_kb,
+      after_all * page_kb, kSanitized ? "; sanitized: leaks are checked at exit" : "");
   if (!kSanitized) {
     EXPECT_LE(after - before, kSlackPages) << "pages gained over the cycles";
   }
