@@ -122,6 +122,8 @@ int interior_right(const Form* form) { return form->column + form->width - 2; }
 
 // Columns the field shows in, or its editor takes, within the form's interior.
 int extent(const Form* form, const FormField* f, int x) {
+  // A form file may place a field off the interior: it is not drawn into there either.
+  if (f->row < 1 || f->row > form->height - 2 || f->column < 1) return 0;
   int n = static_cast<int>(std::strlen(field_format(f)));
   if (edited_in_editor(f)) n = std::max(n, edit_length(f));
   return std::max(0, std::min(n, interior_right(form) - x + 1));

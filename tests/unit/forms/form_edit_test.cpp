@@ -564,6 +564,23 @@ TEST(FormEdit, CursorShapeFollowsInsertModeInTheEditors) {
   EXPECT_EQ(e.dev.cursor_shapes.back().start, 6);
 }
 
+TEST(FormEdit, FieldPlacedOffTheInteriorTakesNoTyping) {
+  FormFile file;
+  file.height = 5;
+  file.fields.push_back(string_field("below", 6).at(2, 7));  // rows 1 to 3 are inside
+  file.fields.push_back(string_field("inside", 4).at(2, 1));
+  Editing e(file);
+  EXPECT_EQ(e.run(1, {typed("abcdef") + keys({"Tab"}) + typed("xy") + keys({"F10"})}), 0);
+  EXPECT_STREQ(e.f(1).value.as_text, "");
+  EXPECT_STREQ(e.f(2).value.as_text, "xy");
+  const Picture now = picture();
+  for (int row = 7; row <= 25; ++row) {
+    EXPECT_EQ(now.text[row - 1], e.shown.text[row - 1]) << "row " << row;
+    EXPECT_EQ(now.attrs[row - 1], e.shown.attrs[row - 1]) << "row " << row;
+  }
+  EXPECT_EQ(e.dev.snapshots[0].text[8], e.shown.text[8]) << "nothing drawn there while in it";
+}
+
 TEST(FormEdit, RefusedWithoutAShownFormOrAnEditableField) {
   testing_reset_program_state();
   Form form{};

@@ -22,16 +22,21 @@
 //               starting with it
 //
 // Leaving a field, and accepting, first takes the field's text: a text the user did not change
-// keeps the stored value exactly; a changed one is converted, validated against the field's
-// type, width and limits and offered to the form's on_change, then stored and redrawn as by
-// form_set_value. A date with a two-digit year is taken in the century that puts it within the
-// field's limits, the one nearer today when both do. A refused value keeps the user in the
-// field with the text as typed, sounds the error beep and shows why on the row under the form
-// (in a box over the form when the form reaches the screen's bottom) until the field is left:
-//   "Enter a number from L to U"   (FT_LONG, FT_DOUBLE: the range the field takes)
-//   "Enter a date as dd.mm.yy"     ("mm.dd.yy" for DATE_MDY)
+// keeps the stored value exactly; a changed one is converted, validated against the field's type,
+// width and limits and offered to the form's on_change, then stored and redrawn as by
+// form_set_value. An emptied number is 0, an emptied date no date (day 0). A date with a two-digit
+// year is taken in the century that puts it within the field's limits, the one nearer today when
+// both do. A refused value keeps the user in the field with the text as typed, sounds the error
+// beep and shows why on the row under the form (in a box over the form when the form reaches the
+// screen's bottom) until the field is left:
+//   "Enter a number from L to U"   (FT_LONG, FT_DOUBLE: the range the field takes and shows)
+//   "This field takes no number"   (a width and limits that leave no number)
+//   "Enter a date as dd.mm.yy"     ("mm.dd.yy" where the field's order reads the month first)
 //   "Enter a date from D1 to D2", "Enter a date from D1 on", "Enter a date up to D2"
+//                                  (the limits, years in full: 01.01.1900)
 //   "This value is not accepted"   (refused by on_change)
+// A date is edited in the order it is read back in, so a field whose order is neither
+// DATE_DMY nor DATE_MDY is edited month first, as date_parse reads it.
 #pragma once
 
 #include <cstdint>
