@@ -27,6 +27,7 @@
 #include "gpm_mouse.h"
 #include "terminal_options.h"
 #include "terminal_signals.h"
+#include "terminfo_probe.h"
 
 // ncurses last: its macros and global names stay out of everything above.
 #define NCURSES_NOMACROS 1
@@ -111,15 +112,14 @@ bool TerminalDevice::start_curses() {
   bool blind = false;  // TERM is known but cannot place the cursor (dumb)
   for (const char* name : candidates) {
     if (name == nullptr || *name == '\0') continue;
+    const TermKnown known = terminfo_probe(name, out_fd_);
+    blind = blind || (known == TermKnown::blind && name == env_term);
+    if (known != TermKnown::usable) continue;
     scr_ = ::newterm(name, ofp_, ifp_);
-    if (scr_ == nullptr) continue;
-    if (!cap("cup").empty()) {
+    if (scr_ != nullptr) {
       term_ = name;
       break;
     }
-    blind = blind || name == env_term;
-    ::delscreen(scr_);
-    scr_ = nullptr;
   }
   if (sized) {
     if (old_lines != nullptr)

@@ -187,6 +187,18 @@ def test_ctrl_z_without_job_control():
         assert p.wait() == 0
 
 
+def test_unknown_terminal_type_leaves_nothing_behind():
+    """Falling back from a TERM terminfo does not know (or one that cannot place the cursor)
+    to xterm-256color leaves nothing allocated: a sanitized program ends with its own
+    status, not the leak checker's."""
+    for term in ("no-such-terminal", "dumb"):
+        with Log() as log, probe(log, env={"TERM": term}) as p:
+            p.wait_output(b"termprobe ready")
+            p.write(CTRL_X)
+            assert p.wait() == 0, (term, p.stderr())
+            assert "using xterm-256color" in p.stderr(), p.stderr()
+
+
 if __name__ == "__main__":
     for name, fn in list(globals().items()):
         if name.startswith("test_") and callable(fn):
