@@ -18,8 +18,8 @@ KEYS_PER_SESSION = 20
 
 
 class Session(PtyProcess):
-    def __init__(self, argv, env):
-        super().__init__(argv, 80, 25, env)
+    def __init__(self, argv, env, cols, rows):
+        super().__init__(argv, cols, rows, env)
         self.app_keys = False  # the program asked for application cursor keys
         self.got = 0
 
@@ -55,10 +55,10 @@ def cpu(sessions):
     return sum(s.cpu_ns() or 0 for s in sessions)
 
 
-def measure(build, n):
+def measure(build, n, cols=80, rows=25):
     argv = [os.path.join(build, "bin", "menudemo")]
     env = {"FORMS": os.path.join(build, "bin")}
-    sessions = [Session(argv, env) for _ in range(n)]
+    sessions = [Session(argv, env, cols, rows) for _ in range(n)]
     try:
         settle(sessions, 0.3, 30)
         for s in sessions:
@@ -77,7 +77,7 @@ def measure(build, n):
                 os.write(s.master, keys[s.app_keys])
             rounds.append(settle(sessions, 0.02, 10) - t_sent)
         per_key = (cpu(sessions) - c0) / n / KEYS_PER_SESSION / 1e3  # us per key
-        return {"n": n, "rss": rss, "pss": pss, "idle": idle, "per_key": per_key,
+        return {"n": n, "size": f"{cols}x{rows}", "rss": rss, "pss": pss, "idle": idle, "per_key": per_key,
                 "round": statistics.median(rounds) * 1e3, "pid": sessions[0].pid,
                 "smaps": sessions[0].proc("smaps")}
     finally:
@@ -114,14 +114,17 @@ def main():
     ap.add_argument("--sessions", default="1,10,100", help="comma-separated session counts")
     args = ap.parse_args()
     results = [measure(args.build, int(n)) for n in args.sessions.split(",")]
-    print("| sessions | RSS per session (MB) | PSS per session (MB) | idle CPU per session "
+    # The screen's size is what grows a session's own memory.
+    results.append(measure(args.build, 1, 200, 60))
+    print("| sessions | screen | RSS per session (MB) | PSS per session (MB) | idle CPU per session "
           "(ms per s) | CPU per key per session (us) | all sessions answer a key (ms) |")
-    print("|---:|---:|---:|---:|---:|---:|")
+    print("|---:|---|---:|---:|---:|---:|---:|")
     for r in results:
-        print(f"| {r['n']} | {r['rss'] / 1024:.2f} | {r['pss'] / 1024:.2f} | {r['idle']:.3f} | "
+        print(f"| {r['n']} | {r['size']} | {r['rss'] / 1024:.2f} | {r['pss'] / 1024:.2f} | {r['idle']:.3f} | "
               f"{r['per_key']:.0f} | {r['round']:.1f} |")
-    print(f"\nOne session's resident memory ({results[-1]['n']} running):\n")
-    print(breakdown(results[-1]["smaps"]))
+    most = results[-2]
+    print(f"\nOne session's resident memory ({most['n']} running, {most['size']}):\n")
+    print(breakdown(most["smaps"]))
 
 
 if __name__ == "__main__":
