@@ -12,8 +12,11 @@ import time
 import pyte
 
 TERM = "xterm-256color"
-# pyte keeps private modes shifted left by 5; DECCKM is private mode 1 (application cursor keys).
+# pyte keeps private modes shifted left by 5: DECCKM (1) is application cursor keys, 1000
+# reports mouse buttons, 1006 in the SGR encoding.
 DECCKM = 1 << 5
+MOUSE_BUTTONS = 1000 << 5
+MOUSE_SGR = 1006 << 5
 
 # What an xterm sends for a key, in normal and in application cursor mode.
 KEYS = {
@@ -191,6 +194,24 @@ class PtyProgram(PtyProcess):
         os.write(self.master, seq)
         data, t_first, t_last = self._read(quiet, timeout)
         return Answer(data, t_sent, t_first, t_last, changed_cells(before, snapshot(self.screen)))
+
+    def click_bytes(self, col, row):
+        """A left click (press and release) at the 1-based cell, as xterm reports it in the
+        mode the program asked for; None when it asked for no mouse reports."""
+        if MOUSE_BUTTONS not in self.screen.mode:
+            return None
+        if MOUSE_SGR in self.screen.mode:
+            return f"\x1b[<0;{col};{row}M\x1b[<0;{col};{row}m".encode()
+        return bytes([0x1B, 0x5B, 0x4D, 32, 32 + col, 32 + row,
+                      0x1B, 0x5B, 0x4D, 35, 32 + col, 32 + row])
+
+    def find(self, text):
+        """The 1-based (column, row) where text first shows, or None."""
+        for y, line in enumerate(self.screen.display):
+            x = line.find(text)
+            if x >= 0:
+                return x + 1, y + 1
+        return None
 
     def idle(self, seconds):
         return self._read(seconds, seconds)

@@ -93,8 +93,7 @@ def menu_run(program, build, cols=80, rows=25, trace=None, idle=0.0):
     p = PtyProgram(strace_argv(argv, trace) if trace else argv, cols, rows, env)
     try:
         ff = wait_ready(p)
-        res = {"first_bytes": len(ff.data), "startup": ff.t_last - ff.t_sent,
-               "first_cells": drawn_cells(snapshot(p.screen))}
+        res = {"first_bytes": len(ff.data), "first_cells": drawn_cells(snapshot(p.screen))}
         t_first_key = time.time()
         if program == "textui":
             p.key("Enter", quiet=0.1)  # opens the Records pull-down
@@ -113,6 +112,32 @@ def menu_run(program, build, cols=80, rows=25, trace=None, idle=0.0):
     finally:
         p.close()
     return res
+
+
+def startup_run(argv, build):
+    """Spawn to the last byte of the first frame, in seconds."""
+    p = PtyProgram(argv, 80, 25, {"FORMS": os.path.join(build, "bin")})
+    try:
+        return wait_ready(p).latency
+    finally:
+        p.close()
+
+
+def click_run(program, build):
+    """A click on the third item of the open menu: the time to its answer's first byte."""
+    p = PtyProgram(menu_argv(program, build), 80, 25, {"FORMS": os.path.join(build, "bin")})
+    try:
+        wait_ready(p)
+        if program == "textui":
+            p.key("Enter", quiet=0.1)
+        where = p.find(ITEMS[2])
+        click = p.click_bytes(*where) if where else None
+        if click is None:
+            return None
+        # ncurses holds a click for its mouse interval (a double click may follow).
+        return p.key(click, quiet=0.3, timeout=2.0).first_byte
+    finally:
+        p.close()
 
 
 def input_run(program, build, trace=None, bulk=False):
@@ -160,66 +185,78 @@ def unanswered(answers):
     return sum(not a.data for _, a in answers)
 
 
-def measure(program, build, runs, log, smoke=False):
-    """The figures of one program; a smoke run leaves out the other sizes and the traces."""
-    fig = {}
-    menu = []
+def rounds(runs, job, log):
+    """job(program, i) for every run and program, the programs taking turns within each run so
+    that a change in the machine's load falls on all of them alike; results per program."""
+    out = {p: [] for p in PROGRAMS}
     for i in range(runs):
-        menu.append(menu_run(program, build, idle=1.0 if i == 0 and not smoke else 0.0))
+        for program in PROGRAMS:
+            out[program].append(job(program, i))
         log(".")
-    fig["down"] = median(bytes_of(r["nav"], {"Down"}) for r in menu)
-    fig["per_cell"] = median(sum(len(a.data) for _, a in r["nav"]) /
-                             max(1, sum(a.cells for _, a in r["nav"])) for r in menu)
-    fig["first_bytes"] = median(r["first_bytes"] for r in menu)
-    fig["first_cells"] = median(r["first_cells"] for r in menu)
-    fig["startup"] = median(r["startup"] for r in menu) * 1e3
-    fig["peak"] = median(r["peak_kb"] for r in menu) / 1024
-    lat = [a.latency for r in menu for _, a in r["nav"]]
-    fig["lat_med"], fig["lat_p95"] = median(lat) * 1e3, pct(lat, 0.95) * 1e3
-    fig["esc"] = median(r["esc"] for r in menu)
-    fig["esc"] = fig["esc"] * 1e3 if fig["esc"] is not None else None
-    fig["idle_cpu"] = menu[0].get("idle_cpu")
+    return out
 
-    inputs = []
-    for _ in range(runs):
-        inputs.append(input_run(program, build))
-        log(".")
+
+def trace_figures(program, build, out):
+    r = menu_run(program, build, trace=out)
+    calls = read_strace(out)
+    nav = [c for c in calls if r["t_nav0"] <= c.t < r["t_nav1"]]
+    empty = sum(c.name == "read" and c.result is not None and c.result <= 0 for c in nav)
+    return {"first_writes": len(terminal_writes(calls, r["tty"], 0, r["t_first_key"])),
+            "syscalls": len(nav) / len(NAV), "empty_reads": empty / len(NAV)}
+
+
+def measure(build, runs, log, smoke=False):
+    """Every program's figures; a smoke run leaves out the other sizes and the traces."""
+    figs = {p: {} for p in PROGRAMS}
+    idle = 0.0 if smoke else 1.0
+    menus = rounds(runs, lambda p, i: menu_run(p, build, idle=idle if i == 0 else 0.0), log)
+    # Startup varies most with the machine's load: three times the samples.
+    starts = rounds(3 * runs, lambda p, i: startup_run(menu_argv(p, build), build), log)
+    clicks = rounds(runs, lambda p, i: click_run(p, build), log)
+    inputs = rounds(runs, lambda p, i: input_run(p, build), log)
+    sizes = {} if smoke else {
+        (c, r): rounds(runs, lambda p, i, c=c, r=r: menu_run(p, build, c, r), log)
+        for c, r in SIZES}
+    traces = {}
+    if not smoke:
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "strace")
+            traces = rounds(max(1, min(runs, 3)), lambda p, i: trace_figures(p, build, out), log)
+            r = input_run("textui", build, trace=out, bulk=True)
+            figs["textui"]["bulk_writes"] = len(
+                terminal_writes(read_strace(out), r["tty"], *r["bulk_window"]))
+            r = input_run("textui", build, bulk=True)
+            figs["textui"]["bulk_bytes"] = r["bulk_bytes"]
+            figs["textui"]["bulk_time"] = r["bulk_time"] * 1e3
+
+    ms = lambda x: x * 1e3 if x is not None else None
     digits = set("0123456789")
-    fig["typed"] = median(bytes_of(r["typed"], digits) for r in inputs)
-    fig["backspace"] = median(bytes_of(r["typed"], {"Backspace"}) for r in inputs)
-    fig["unanswered"] = (sum(unanswered(r["nav"]) for r in menu) +
-                         sum(unanswered(r["typed"]) for r in inputs))
-    if smoke:
-        return fig
-
-    for cols, rows in SIZES:
-        fig[f"down_{cols}x{rows}"] = median(
-            bytes_of(menu_run(program, build, cols, rows)["nav"], {"Down"}) for _ in range(runs))
-        log(".")
-
-    with tempfile.TemporaryDirectory() as tmp:
-        out = os.path.join(tmp, "strace")
-        first_writes, per_key, empty = [], [], []
-        for _ in range(max(1, min(runs, 3))):
-            r = menu_run(program, build, trace=out)
-            calls = read_strace(out)
-            first_writes.append(len(terminal_writes(calls, r["tty"], 0, r["t_first_key"])))
-            nav = [c for c in calls if r["t_nav0"] <= c.t < r["t_nav1"]]
-            per_key.append(len(nav) / len(NAV))
-            empty.append(sum(c.name == "read" and c.result is not None and c.result <= 0
-                             for c in nav) / len(NAV))
-            log(".")
-        fig["first_writes"] = median(first_writes)
-        fig["syscalls"] = median(per_key)
-        fig["empty_reads"] = median(empty)
-        if program == "textui":
-            r = input_run(program, build, trace=out, bulk=True)
-            calls = read_strace(out)
-            fig["bulk_writes"] = len(terminal_writes(calls, r["tty"], *r["bulk_window"]))
-            r = input_run(program, build, bulk=True)
-            fig["bulk_bytes"], fig["bulk_time"] = r["bulk_bytes"], r["bulk_time"] * 1e3
-            log(".")
-    return fig
+    for program, fig in figs.items():
+        menu, typed = menus[program], inputs[program]
+        fig["down"] = median(bytes_of(r["nav"], {"Down"}) for r in menu)
+        fig["per_cell"] = median(sum(len(a.data) for _, a in r["nav"]) /
+                                 max(1, sum(a.cells for _, a in r["nav"])) for r in menu)
+        fig["first_bytes"] = median(r["first_bytes"] for r in menu)
+        fig["first_cells"] = median(r["first_cells"] for r in menu)
+        fig["first_per_cell"] = (fig["first_bytes"] / fig["first_cells"]
+                                 if fig["first_cells"] else None)
+        fig["startup"] = ms(median(starts[program]))
+        fig["peak"] = median(r["peak_kb"] for r in menu) / 1024
+        lat = [a.latency for r in menu for _, a in r["nav"]]
+        fig["lat_med"], fig["lat_p95"] = ms(median(lat)), ms(pct(lat, 0.95))
+        fig["esc"] = ms(median(r["esc"] for r in menu))
+        fig["idle_cpu"] = menu[0].get("idle_cpu")
+        fig["click"] = ms(median(clicks[program]))
+        fig["typed"] = median(bytes_of(r["typed"], digits) for r in typed)
+        fig["backspace"] = median(bytes_of(r["typed"], {"Backspace"}) for r in typed)
+        fig["unanswered"] = (sum(unanswered(r["nav"]) for r in menu) +
+                             sum(unanswered(r["typed"]) for r in typed))
+        for (c, r), res in sizes.items():
+            fig[f"down_{c}x{r}"] = median(bytes_of(x["nav"], {"Down"}) for x in res[program])
+        for key in ("first_writes", "syscalls", "empty_reads"):
+            if program in traces:
+                fig[key] = median(t[key] for t in traces[program])
+    return figs
 
 
 # --- the table
@@ -242,6 +279,7 @@ ROWS = [
     ("bytes per Down at 132x50", "down_132x50", "{:.1f}"),
     ("bytes per Down at 200x60", "down_200x60", "{:.1f}"),
     ("Esc in a menu to first byte of the answer (ms)", "esc", "{:.1f}"),
+    ("click on a menu item to first byte of the answer (ms)", "click", "{:.1f}"),
     ("CPU while idle (ms per s)", "idle_cpu", "{:.2f}"),
     ("bulk output, 30000 lines: bytes", "bulk_bytes", "{:.0f}"),
     ("bulk output, 30000 lines: write() calls", "bulk_writes", "{:.0f}"),
@@ -296,6 +334,11 @@ def targets(figs):
         ("system calls per key <= 6", t.get("syscalls"), 6),
         ("empty reads per key: none", t.get("empty_reads"), 0),
         ("idle CPU (ms per s): none", t.get("idle_cpu"), 0.5),
+        # What was already ahead stays so: the figures before textui's own writer.
+        ("Esc closes a menu (ms) within its 25 ms delay and 5 ms", t.get("esc"), 30),
+        ("a click is answered (ms) within 1 ms", t.get("click"), 1),
+        ("bulk output in one write()", t.get("bulk_writes"), 1),
+        ("bulk output bytes no more than before (572)", t.get("bulk_bytes"), 572),
     ]
     lines = []
     for name, value, limit in checks:
@@ -320,14 +363,13 @@ def main():
         if not shutil.which(tool):
             sys.exit(f"bench: {tool} is missing (scripts/setup installs it)")
     log = lambda s: (sys.stderr.write(s), sys.stderr.flush())
-    figs = {}
-    for program in PROGRAMS:
-        log(f"{program} ")
-        figs[program] = f = measure(program, args.build, args.runs, log, args.smoke)
-        f["first_per_cell"] = f["first_bytes"] / f["first_cells"] if f["first_cells"] else None
-        log("\n")
-    print(f"80 x 25 xterm-256color pty, medians of "
-          f"{args.runs} runs; menu: {len(ITEMS)} items, (Down x5, Up x5) x4\n")
+    load = os.getloadavg()[0]
+    floor = median(startup_run(["printf", "x"], args.build) for _ in range(5))
+    figs = measure(args.build, args.runs, log, args.smoke)
+    log("\n")
+    print(f"80 x 25 xterm-256color pty, medians of {args.runs} runs; menu: {len(ITEMS)} items, "
+          f"(Down x5, Up x5) x4; load average {load:.1f} at the start, on {os.cpu_count()} CPUs; the harness's "
+          f"startup floor (printf x): {floor * 1e3:.2f} ms\n")
     print(table(figs))
     print("\nTargets:")
     print(targets(figs))
