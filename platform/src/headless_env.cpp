@@ -38,10 +38,8 @@ class EnvDevice : public HeadlessDevice {
     std::fflush(out_);
   }
 
-  void finish() {
-    write_screen("exit", waits);
+  ~EnvDevice() override {
     if (out_ != nullptr && out_ != stdout) std::fclose(out_);
-    out_ = nullptr;
   }
 
  protected:
@@ -61,7 +59,10 @@ class EnvDevice : public HeadlessDevice {
   std::string script_;
 };
 
+// The run's device lives to the end of the process: a program that gives the screen back
+// and takes it again goes on with the rest of its script.
 std::unique_ptr<EnvDevice> g_env;
+bool g_installed = false;
 
 bool read_file(const char* path, std::string* out) {
   std::FILE* f = std::fopen(path, "rb");
@@ -84,7 +85,11 @@ HeadlessEnvStart refuse(const char* what, const char* value, const char* why) {
 HeadlessEnvStart headless_env_start() {
   const char* script_name = std::getenv(HEADLESS_ENV_SCRIPT);
   if (script_name == nullptr || *script_name == '\0') return HeadlessEnvStart::not_asked;
-  if (g_env != nullptr) return HeadlessEnvStart::started;
+  if (g_env != nullptr) {
+    if (!g_installed) headless_install(g_env.get(), HeadlessConfig{});
+    g_installed = true;
+    return HeadlessEnvStart::started;
+  }
 
   HeadlessConfig cfg;
   if (const char* size = std::getenv(HEADLESS_ENV_SCREEN); size != nullptr && *size != '\0') {
@@ -120,6 +125,7 @@ HeadlessEnvStart headless_env_start() {
   g_env = std::make_unique<EnvDevice>(cfg, out, every, script_name);
   for (auto& g : script.groups) g_env->script_group(g);
   headless_install(g_env.get(), cfg);
+  g_installed = true;
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -128,14 +134,14 @@ HeadlessEnvStart headless_env_start() {
   return HeadlessEnvStart::started;
 }
 
-bool headless_env_running() { return g_env != nullptr; }
+bool headless_env_running() { return g_installed; }
 
 void headless_env_stop() {
-  if (g_env == nullptr) return;
+  if (!g_installed) return;
   platform_present();
-  g_env->finish();
+  g_env->write_screen("exit", g_env->waits);
   platform_install(nullptr);
-  g_env.reset();
+  g_installed = false;
 }
 
 }  // namespace textui

@@ -13,7 +13,8 @@
 // on stderr (the script's line number first) and terminal_start returns false, so the program
 // does not start. A program that waits after the script has run out gets its screen written
 // and ends with HEADLESS_EXIT_SCRIPT_DONE; one that ends by itself gets its screen written at
-// exit, and its own exit status.
+// exit (or terminal_stop), and its own exit status. A program that starts again after
+// terminal_stop goes on with the rest of its script on a blank screen.
 #pragma once
 
 #include <cstdint>
@@ -151,7 +152,8 @@ inline constexpr const char* HEADLESS_ENV_DUMP_FILE = "TEXTUI_DUMP_FILE";
 HeadlessEnvStart headless_env_start();
 // headless_env_running: a run from the environment is on.
 bool headless_env_running();
-// headless_env_stop: writes the screen as at exit and ends the run (also called at exit).
+// headless_env_stop: writes the screen as at exit and gives the device up (also called at exit);
+// a later headless_env_start takes it again.
 void headless_env_stop();
 
 // Pictures of the screen for comparisons and failure messages (absolute, 1-based rectangle;

@@ -47,7 +47,8 @@ struct TerminalOptions {
 
 // terminal_start: takes over the terminal the options name (null: the defaults) and
 // installs the terminal device; false, with a clear message on stderr, when there is no
-// terminal to run on.
+// terminal to run on. With TEXTUI_HEADLESS set, the program runs on the headless device
+// instead (<textui/platform/headless.h>), and false means its script was refused.
 bool terminal_start(const TerminalOptions* options);
 // terminal_start: the same with the default options.
 bool terminal_start();
