@@ -206,7 +206,7 @@ def trace_figures(program, build, out):
 
 
 def measure(build, runs, log, smoke=False):
-    """Every program's figures; a smoke run leaves out the other sizes and the traces."""
+    """Every program's figures; a smoke run leaves out the other sizes and the bulk output."""
     figs = {p: {} for p in PROGRAMS}
     idle = 0.0 if smoke else 1.0
     menus = rounds(runs, lambda p, i: menu_run(p, build, idle=idle if i == 0 else 0.0), log)
@@ -217,11 +217,10 @@ def measure(build, runs, log, smoke=False):
     sizes = {} if smoke else {
         (c, r): rounds(runs, lambda p, i, c=c, r=r: menu_run(p, build, c, r), log)
         for c, r in SIZES}
-    traces = {}
-    if not smoke:
-        with tempfile.TemporaryDirectory() as tmp:
-            out = os.path.join(tmp, "strace")
-            traces = rounds(max(1, min(runs, 3)), lambda p, i: trace_figures(p, build, out), log)
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "strace")
+        traces = rounds(max(1, min(runs, 3)), lambda p, i: trace_figures(p, build, out), log)
+        if not smoke:
             r = input_run("textui", build, trace=out, bulk=True)
             figs["textui"]["bulk_writes"] = len(
                 terminal_writes(read_strace(out), r["tty"], *r["bulk_window"]))
@@ -254,8 +253,7 @@ def measure(build, runs, log, smoke=False):
         for (c, r), res in sizes.items():
             fig[f"down_{c}x{r}"] = median(bytes_of(x["nav"], {"Down"}) for x in res[program])
         for key in ("first_writes", "syscalls", "empty_reads"):
-            if program in traces:
-                fig[key] = median(t[key] for t in traces[program])
+            fig[key] = median(t[key] for t in traces[program])
     return figs
 
 
@@ -355,7 +353,7 @@ def main():
     ap.add_argument("--build", required=True, help="the build tree with bin/menudemo")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--smoke", action="store_true",
-                    help="one run of the menu and the line input only; fails when a key got no answer")
+                    help="one run of each, without other sizes and bulk output")
     args = ap.parse_args()
     if args.smoke:
         args.runs = 1
@@ -376,6 +374,10 @@ def main():
     missing = {p: figs[p]["unanswered"] for p in PROGRAMS if figs[p]["unanswered"]}
     if missing:
         print(f"\nkeys that got no answer: {missing}")
+    untraced = [p for p in PROGRAMS if not figs[p]["first_writes"]]
+    if untraced:
+        print(f"\nno write() to the terminal found in the trace of: {', '.join(untraced)}")
+    if missing or untraced:
         sys.exit(1)
 
 
