@@ -581,6 +581,74 @@ TEST(FormEdit, FieldPlacedOffTheInteriorTakesNoTyping) {
   EXPECT_EQ(e.dev.snapshots[0].text[8], e.shown.text[8]) << "nothing drawn there while in it";
 }
 
+// A long random walk of editing keys and clicks (fixed seed), then Esc: whatever was typed,
+// refused or stored on the way, every value and every cell comes back, and nothing is written
+// outside the form and its message row.
+TEST(FormEdit, RandomWalkThenEscPutsEverythingBack) {
+  Editing e;
+  const char* const names[] = {"Tab",  "Shift-Tab", "Up",    "Down", "Left", "Right", "Home",
+                               "End",  "Backspace", "Del",   "Ins",  "Ctrl-End", "Space",
+                               "PgUp", "F2",        "Alt-M", "Enter"};
+  const char printable[] = "0123456789.-+ aAbyYnNtTpPxX/";
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  std::vector<Group> script;
+  for (int g = 0; g < 300; ++g) {
+    Group group;
+    for (int k = 0; k < 8; ++k) {
+      const std::uint32_t pick = next(10);
+      if (pick < 4) {
+        group.push_back(hkey(names[next(sizeof names / sizeof names[0])]));
+      } else if (pick < 9) {
+        const char c = printable[next(sizeof printable - 1)];
+        group.push_back(hkey(key_for_char(static_cast<std::uint8_t>(c))));
+      } else {
+        group.push_back(hclick(MOUSE_BUTTON_LEFT, static_cast<int>(next(80)),
+                               static_cast<int>(next(25))));
+      }
+    }
+    // Now and then a text every editor field takes (a number field keeps 010 or 01.0180),
+    // so the walk gets out of a refusal and on to the other fields.
+    if (next(4) == 0) group = group + keys({"Ctrl-End"}) + typed("01.01.80") + keys({"Tab"});
+    script.push_back(group);
+  }
+  // Enter in the last field accepts: the walk never goes there with it.
+  for (Group& group : script) {
+    for (HeadlessEvent& ev : group) {
+      if (ev.kind == HeadlessEvent::Kind::key && ev.key == KC_ENTER) ev.key = KC_TAB;
+    }
+  }
+  script.push_back(keys({"Esc"}));
+  const ConsoleState before = console_state();
+  for (const Group& g : script) e.dev.script_group(g);
+  e.form.on_change = count_and_refuse;
+  g_calls = 0;
+  g_refused_age = -1;
+  e.field = 2;
+  EXPECT_EQ(form_edit(&e.form, &e.field, nullptr), FORM_EDIT_CANCELLED);
+  EXPECT_EQ(e.dev.groups_left(), 0u);
+  EXPECT_GT(e.dev.beeps.size(), 5u) << "the walk met refusals";
+  EXPECT_GT(g_calls, 50) << "and stored values";
+  EXPECT_STREQ(e.f(2).value.as_text, "Ann");
+  EXPECT_EQ(e.f(3).value.as_long, 42);
+  EXPECT_EQ(e.f(4).value.as_double, 3.14159);
+  EXPECT_EQ(e.f(5).value.as_date, day(1, 3, 1992));
+  EXPECT_EQ(e.f(7).value.as_byte, 0);
+  EXPECT_EQ(e.f(8).value.as_byte, 1);
+  EXPECT_STREQ(e.f(9).value.as_text, "");
+  EXPECT_EQ(picture(), e.shown);
+  EXPECT_EQ(console_state(), before);
+  for (const Picture& at : e.dev.snapshots) {
+    for (int row : {1, 11, 12, 25}) {
+      ASSERT_EQ(at.text[row - 1], e.shown.text[row - 1]) << "row " << row;
+      ASSERT_EQ(at.attrs[row - 1], e.shown.attrs[row - 1]) << "row " << row;
+    }
+  }
+}
+
 TEST(FormEdit, RefusedWithoutAShownFormOrAnEditableField) {
   testing_reset_program_state();
   Form form{};
