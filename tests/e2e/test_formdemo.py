@@ -100,6 +100,18 @@ def click(col, row, check=None):
     return step
 
 
+def pasted(text, check=None):
+    """A bracketed paste, as the terminal sends one."""
+    def step(p):
+        before = looks(p)
+        p._tmux("set-buffer", "-b", "formdemo", text)
+        p._tmux("paste-buffer", "-p", "-b", "formdemo")
+        wait_change(p, before, "the effect of a paste")
+        if check:
+            check(p)
+    return step
+
+
 def has(text):
     return lambda rows: any(text in r for r in rows)
 
@@ -167,6 +179,17 @@ CASES = [
         key("Escape", until=has(QUESTION)),
         lambda p: p.send("y"),
     ], 2),
+    ("a paste goes into the current field cut to its width", [
+        pasted("0123456789" * 4, check=lambda p: shows(p, "name", "0123456789" * 3)),
+        key("Tab", check=all_of(lambda p: shows(p, "born", "01.01.70"), current("born"))),
+        key("BTab", check=current("name")),
+        key("BTab", check=current("pin")),
+        # The cells hold the PIN in one colour; four of the eight characters went in.
+        pasted("98765432", check=all_of(lambda p: shows(p, "pin", "9876"), current("pin"))),
+        key("F10", until=has("Record saved"),
+            check=saved_box(["Name:          " + "0123456789" * 3, "PIN:           set"])),
+        lambda p: p.send("Enter"),
+    ], 0),
     ("a click goes to the field clicked; labels and hints are no place to go", [
         click(X + 2, ROW["amount"], check=current("amount")),
         lambda p: (p.click(15, ROW["name"]), time.sleep(0.3), current("amount")(p)),
