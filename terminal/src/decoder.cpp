@@ -26,6 +26,7 @@ enum class TokKind : std::uint8_t {
   release,
   press,
   wheel,
+  mode,
   paste_start,
   paste_end
 };
@@ -209,6 +210,7 @@ struct Csi {
   std::size_t nparams = 0;
   std::uint8_t final = 0;
   bool intermediates = false;
+  std::uint8_t intermediate = 0;  // the last of them
 };
 
 unsigned param(const Csi& c, std::size_t i, unsigned dflt) {
@@ -301,6 +303,13 @@ bool wheel_notch(unsigned b, Token* t) {
 
 Token csi_token(std::size_t used, const Csi& c) {
   Token t = tok_none(used);
+  // The answer to a mode query (DECRQM): CSI ? mode ; setting $ y.
+  if (c.marker == '?' && c.intermediate == '$' && c.final == 'y' && c.nparams == 2) {
+    t.kind = TokKind::mode;
+    t.button = static_cast<int>(c.params[0]);
+    t.col = static_cast<int>(c.params[1]);
+    return t;
+  }
   if (c.intermediates) return t;
   if (c.marker == '<') {
     // SGR mouse report: button;column;row, M press, m release.
@@ -406,6 +415,7 @@ Token parse_csi(TermDecoder* d, const std::uint8_t* p, std::size_t n, bool flush
       c.intermediates = true;  // a marker out of place: not a key
     } else if (b >= 0x20 && b <= 0x2F) {
       c.intermediates = true;
+      c.intermediate = b;
     } else if (b >= 0x40 && b <= 0x7E) {
       c.final = b;
       return csi_token(i + 1, c);
@@ -507,6 +517,7 @@ void emit(TermDecoder* d, const Token& t, std::vector<TermEvent>* out) {
   switch (t.kind) {
     case TokKind::paste_start:
       d->in_paste = true;
+      d->paste_len = 0;
       return;
     case TokKind::paste_end:
       d->in_paste = false;
@@ -515,8 +526,12 @@ void emit(TermDecoder* d, const Token& t, std::vector<TermEvent>* out) {
       if (d->in_paste) {
         const std::uint8_t ch = key_char(t.key);
         // Only characters: a pasted newline or Esc must not act as a key.
-        if (ch >= 0x20 && ch != 0x7F && ch != CH_GREY && t.key == key_for_char(ch))
+        // What a paste holds is bounded, however much the terminal sends.
+        if (ch >= 0x20 && ch != 0x7F && ch != CH_GREY && t.key == key_for_char(ch) &&
+            d->paste_len + t.used <= TERM_PASTE_MAX) {
+          d->paste_len += t.used;
           out->push_back(TermEvent{TermEventKind::paste, t.key, 0, 0, 0});
+        }
         return;
       }
       out->push_back(TermEvent{TermEventKind::key, t.key, 0, 0, 0});
@@ -527,6 +542,9 @@ void emit(TermDecoder* d, const Token& t, std::vector<TermEvent>* out) {
       return;
     case TokKind::wheel:
       if (!d->in_paste) out->push_back(TermEvent{TermEventKind::wheel, t.key, 0, 0, 0});
+      return;
+    case TokKind::mode:
+      out->push_back(TermEvent{TermEventKind::mode, 0, t.button, t.col, 0});
       return;
     default:
       return;

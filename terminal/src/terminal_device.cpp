@@ -1,5 +1,6 @@
-// The terminal device: ncursesw draws the cell buffer (only changed cells go out), textui's
-// own decoder turns the bytes read from the terminal into PC key codes and mouse releases.
+// The terminal device: textui's writer draws the cell buffer (only changed cells go out, in
+// one write a frame), textui's decoder turns the bytes read from the terminal into PC key
+// codes and mouse releases.
 #include "terminal_device.h"
 
 #include <fcntl.h>
@@ -8,7 +9,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <termios.h>
 #include <textui/platform/cp437.h>
 #include <textui/platform/keyboard.h>
@@ -27,111 +27,56 @@
 #include "gpm_mouse.h"
 #include "terminal_options.h"
 #include "terminal_signals.h"
-#include "terminfo_probe.h"
-
-// ncurses last: its macros and global names stay out of everything above.
-#define NCURSES_NOMACROS 1
-#include <curses.h>
+#include "terminfo.h"
 
 namespace textui {
 
 namespace {
+
+// Synchronized output (mode 2026): asked for with the first frame, used once the terminal
+// says it has it.
+constexpr const char* SYNC_QUERY = "\x1b[?2026$p";
+constexpr const char* SYNC_BEGIN = "\x1b[?2026h";
+constexpr const char* SYNC_END = "\x1b[?2026l";
+constexpr int SYNC_MODE = 2026;
 
 constexpr const char* XTERM_MODES_ON = "\x1b[?1036s\x1b[?1036h\x1b[?2004h";
 constexpr const char* XTERM_MODES_OFF = "\x1b[?2004l\x1b[?1036r";
 constexpr KeyCode KC_CTRL_L = 0x260C;
 constexpr long PIT_HZ = 1193180;  // the PC timer clock that KIOCSOUND divides
 
-// A terminfo string, or "" where the terminal has none.
-std::string cap(const char* name) {
-  char* s = ::tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-  return s;
-}
-
 void copy_into(char* dst, std::size_t cap_size, std::size_t* len, const std::string& s) {
   textui::copy_into(dst, cap_size, len, s.data(), s.size());
 }
 
-short pair_for(ColorPairs* cp, std::uint8_t attr, attr_t* a) {
-  int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x07;
-  if ((attr & 0x80) != 0) *a |= A_BLINK;
-  if (!cp->colors) {
-    if (bg > (fg & 7)) *a |= A_REVERSE;
-    if ((fg & 8) != 0) *a |= A_BOLD;
-    return 0;
-  }
-  if (cp->ncolors < 16) {
-    if ((fg & 8) != 0) *a |= A_BOLD;
-    fg &= 7;
-  }
-  short& p = cp->pairs[fg * 8 + bg];
-  if (p < 0) {
-    if (cp->next >= COLOR_PAIRS) return 0;
-    ::init_pair(cp->next, static_cast<short>(pc_to_ansi(fg)), static_cast<short>(pc_to_ansi(bg)));
-    p = cp->next++;
-  }
-  return p;
+// A capability formatted for its parameters, empty where the terminal has none.
+CapFormat formatter(const char* name) {
+  std::string s = terminfo_str(name);
+  if (s.empty()) return nullptr;
+  return [s](int a, int b) { return terminfo_format(s, a, b); };
 }
 
 }  // namespace
 
-// ncurses sends a frame in many small writes (a line each); it writes into a memory file
-// instead, and each frame goes to the terminal in one write.
-void TerminalDevice::flush_out(const std::string& extra) {
-  const off_t n = ::lseek(frame_fd_, 0, SEEK_CUR);
-  if (n > 0) {
-    frame_.resize(static_cast<std::size_t>(n));
-    const ssize_t got = ::pread(frame_fd_, frame_.data(), frame_.size(), 0);
-    frame_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    [[maybe_unused]] const int t = ::ftruncate(frame_fd_, 0);
-    ::lseek(frame_fd_, 0, SEEK_SET);
-  } else {
-    frame_.clear();
-  }
-  frame_.insert(frame_.end(), extra.begin(), extra.end());
-  if (!frame_.empty() && !gone_) write_all(out_fd_, frame_.data(), frame_.size());
+void TerminalDevice::send(const std::string& bytes) {
+  if (!bytes.empty() && !gone_) write_all(out_fd_, bytes.data(), bytes.size());
 }
 
-bool TerminalDevice::start_curses() {
+bool TerminalDevice::start_terminfo() {
   const char* env_term = std::getenv("TERM");
   const char* candidates[] = {env_term, "xterm-256color", "xterm"};
-  // ncurses cannot ask the memory file for the size: it takes it from LINES and COLUMNS,
-  // which are put back afterwards.
-  winsize ws{};
-  const bool sized = ::ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0;
-  const char* old_lines = std::getenv("LINES");
-  const char* old_cols = std::getenv("COLUMNS");
-  const std::string saved_lines = old_lines != nullptr ? old_lines : "";
-  const std::string saved_cols = old_cols != nullptr ? old_cols : "";
-  if (sized) {
-    ::setenv("LINES", std::to_string(ws.ws_row).c_str(), 1);
-    ::setenv("COLUMNS", std::to_string(ws.ws_col).c_str(), 1);
-  }
   bool blind = false;  // TERM is known but cannot place the cursor (dumb)
   for (const char* name : candidates) {
     if (name == nullptr || *name == '\0') continue;
-    const TermKnown known = terminfo_probe(name, out_fd_);
-    blind = blind || (known == TermKnown::blind && name == env_term);
-    if (known != TermKnown::usable) continue;
-    scr_ = ::newterm(name, ofp_, ifp_);
-    if (scr_ != nullptr) {
+    if (!terminfo_setup(name, out_fd_)) continue;
+    if (!terminfo_str("cup").empty()) {
       term_ = name;
       break;
     }
+    blind = blind || name == env_term;
+    terminfo_release();
   }
-  if (sized) {
-    if (old_lines != nullptr)
-      ::setenv("LINES", saved_lines.c_str(), 1);
-    else
-      ::unsetenv("LINES");
-    if (old_cols != nullptr)
-      ::setenv("COLUMNS", saved_cols.c_str(), 1);
-    else
-      ::unsetenv("COLUMNS");
-  }
-  if (scr_ == nullptr) {
+  if (term_.empty()) {
     std::fprintf(stderr, "textui: no terminal description for TERM=%s, nor for xterm\n",
                  env_term != nullptr ? env_term : "(unset)");
     return false;
@@ -140,8 +85,45 @@ bool TerminalDevice::start_curses() {
     std::fprintf(stderr, "textui: %s \"%s\", using %s\n",
                  blind ? "terminal type that cannot place the cursor" : "unknown terminal type",
                  env_term != nullptr ? env_term : "", term_.c_str());
-  ::set_term(scr_);
   return true;
+}
+
+WriterCaps TerminalDevice::writer_caps() const {
+  WriterCaps c;
+  c.cup = formatter("cup");
+  c.hpa = formatter("hpa");
+  c.vpa = formatter("vpa");
+  c.cuf = formatter("cuf");
+  c.cub = formatter("cub");
+  c.cud = formatter("cud");
+  c.cuu = formatter("cuu");
+  c.ech = formatter("ech");
+  c.rep = formatter("rep");
+  c.setaf = formatter("setaf");
+  c.setab = formatter("setab");
+  c.home = terminfo_str("home");
+  c.cr = terminfo_str("cr");
+  c.cuf1 = terminfo_str("cuf1");
+  c.cub1 = terminfo_str("cub1");
+  c.cud1 = terminfo_str("cud1");
+  c.cuu1 = terminfo_str("cuu1");
+  c.el = terminfo_str("el");
+  c.clear = terminfo_str("clear");
+  c.civis = terminfo_str("civis");
+  c.cnorm = terminfo_str("cnorm");
+  c.sgr0 = terminfo_str("sgr0");
+  c.bold = terminfo_str("bold");
+  c.blink = terminfo_str("blink");
+  c.rev = terminfo_str("rev");
+  c.smacs = terminfo_str("smacs");
+  c.rmacs = terminfo_str("rmacs");
+  c.acsc = terminfo_str("acsc");
+  c.colors = std::max(terminfo_num("colors"), 0);
+  c.bce = terminfo_flag("bce");
+  c.am = terminfo_flag("am");
+  c.xenl = terminfo_flag("xenl");
+  c.utf8 = utf8_;
+  return c;
 }
 
 bool TerminalDevice::open(int in_fd, int out_fd) {
@@ -152,22 +134,17 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   pipe_r_ = p[0];
   g_sig.pipe_w = p[1];
   g_sig.out_fd = out_fd;
-  frame_fd_ = ::memfd_create("textui-frame", MFD_CLOEXEC);
-  ofp_ = frame_fd_ >= 0 ? ::fdopen(frame_fd_, "w") : nullptr;
-  ifp_ = ::fdopen(::fcntl(in_fd, F_DUPFD_CLOEXEC, 0), "r");
-  if (ofp_ == nullptr || ifp_ == nullptr) return false;
   const TerminalOptions& opts = terminal_settings();
   install_signals(opts.signals == TerminalSignals::chain);
   g_sig.hangup_is_lost = opts.on_lost != nullptr;
-  {
-    // ncurses would take over the signals still at their default action.
-    const CursesSignalGuard guard;
-    if (!start_curses()) return false;
-  }
+  if (!start_terminfo()) return false;
+  ready_ = true;
 
   alt_screen_ = opts.alt_screen;
   ctrl_z_key_ = opts.ctrl_z_key;
   wheel_ = opts.wheel;
+  sync_wanted_ = opts.synchronized_output;
+  focus_visible_ = opts.focus_cursor_visible;
   const char* codeset = ::nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   xterm_ = term_is_xterm_like(term_.c_str());
@@ -180,43 +157,36 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   mouse_ = opts.mouse && (xterm_ || gpm_);
   term_decoder_init(&dec_, static_cast<unsigned>(opts.esc_delay_ms), utf8_);
 
-  ::raw();
-  ::noecho();
-  ::nonl();
-  ::typeahead(-1);  // never cut a frame short because keys are waiting: we read them ourselves
-  ::intrflush(stdscr, FALSE);
-  ::leaveok(stdscr, FALSE);
   termios t{};
   tcgetattr(out_fd, &t);
   t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | INPCK |
                                       BRKINT | PARMRK);
   t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
   t.c_cflag |= CS8;
-  // ncurses moves the cursor with tabs: the terminal must not expand them.
-  t.c_oflag = (t.c_oflag & ~static_cast<tcflag_t>(TABDLY)) | TAB0;
+  // The writer moves down with a line feed and never sends tabs: both go out as they are.
+  t.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | ONOCR | ONLRET | TABDLY);
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
   tcsetattr(out_fd, TCSADRAIN, &t);
   g_sig.raw = t;
-  ::def_prog_mode();
 
-  width_ = std::clamp(COLS, SCREEN_MIN_COLUMNS, SCREEN_MAX_COLUMNS);
-  height_ = std::clamp(LINES, SCREEN_MIN_ROWS, SCREEN_MAX_ROWS);
+  winsize ws{};
+  if (::ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    term_cols_ = ws.ws_col;
+    term_rows_ = ws.ws_row;
+  } else {
+    term_cols_ = terminfo_num("cols") > 0 ? terminfo_num("cols") : 80;
+    term_rows_ = terminfo_num("lines") > 0 ? terminfo_num("lines") : 24;
+  }
+  width_ = std::clamp(term_cols_, SCREEN_MIN_COLUMNS, SCREEN_MAX_COLUMNS);
+  height_ = std::clamp(term_rows_, SCREEN_MIN_ROWS, SCREEN_MAX_ROWS);
   if (opts.screen_cols > 0) {
     width_ = opts.screen_cols;
     height_ = opts.screen_rows;
   }
+  writer_init(&writer_, writer_caps(), term_cols_, term_rows_);
 
-  std::fill(std::begin(colors_.pairs), std::end(colors_.pairs), static_cast<short>(-1));
-  if (::has_colors()) {
-    ::start_color();
-    colors_.colors = true;
-    colors_.ncolors = COLORS;
-    // Pair 0 stands for light grey on black, the blank screen.
-    if (::assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK) colors_.pairs[7 * 8 + 0] = 0;
-  }
-
-  const bool decscusr = xterm_ || !cap("Ss").empty();
+  const bool decscusr = xterm_ || !terminfo_str("Ss").empty();
   if (linux_) {
     look_seq_[1] = "\x1b[?2c";
     look_seq_[2] = "\x1b[?6c";
@@ -224,116 +194,83 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
     look_seq_[1] = "\x1b[3 q";
     look_seq_[2] = "\x1b[1 q";
   }
-  const std::string smcup = cap("smcup"), rmcup = cap("rmcup");
-  const std::string smkx = cap("smkx"), rmkx = cap("rmkx");
-
-  // The screen as the program finds it: blanks in 0x07 (ncurses clears it).
-  ::werase(stdscr);
-  ::wnoutrefresh(stdscr);
-  ::doupdate();
-  flush_out();
-  if (!alt_screen_) {
-    // ncurses entered the alternate screen on its own; leave it and keep it from coming back.
-    write_str(rmcup.c_str());
-    for (const char* name : {"smcup", "rmcup"}) {
-      char* s = ::tigetstr(name);
-      if (s != nullptr && s != reinterpret_cast<char*>(-1)) *s = '\0';
-    }
-    ::clearok(curscr, TRUE);
-  }
-
-  std::string on = smkx, off;
+  const std::string smcup = alt_screen_ ? terminfo_str("smcup") : "";
+  std::string on = smcup + terminfo_str("smkx");
   if (xterm_) on += XTERM_MODES_ON;
+  // The line set in G1, for terminals that switch to it with SO.
+  if (!utf8_) on += terminfo_str("enacs");
+  std::string off;
   if (mouse_) off += MOUSE_OFF;
   if (xterm_) off += XTERM_MODES_OFF;
-  off += rmkx;
+  off += terminfo_str("rmkx");
   if (linux_)
     off += "\x1b[?0c";
   else if (decscusr)
     off += "\x1b[0 q";
-  off += cap("cnorm") + cap("sgr0");
-  modes_off_ = off;
+  off += terminfo_str("cnorm") + terminfo_str("sgr0");
   if (alt_screen_) {
-    off += rmcup;
+    off += terminfo_str("rmcup");
   } else {
-    const std::string cup = cap("cup");
-    if (!cup.empty()) off += ::tiparm(cup.c_str(), LINES - 1, 0);
+    off += terminfo_format(terminfo_str("cup"), term_rows_ - 1, 0);
     off += "\r\n";
   }
+  off_ = off;
   copy_into(g_sig.restore, sizeof g_sig.restore, &g_sig.restore_len, off);
-  copy_into(g_sig.reenter, sizeof g_sig.reenter, &g_sig.reenter_len, (alt_screen_ ? smcup : "") + on);
-  write_str(on.c_str());
+  copy_into(g_sig.reenter, sizeof g_sig.reenter, &g_sig.reenter_len, on);
+  // Everything goes out with the first frame, in one write.
+  pending_ = on;
+  if (xterm_ && sync_wanted_) pending_ += SYNC_QUERY;
   need_full_ = true;
   return true;
 }
 
 void TerminalDevice::close() {
   set_gpm(false);
-  if (scr_ != nullptr) {
-    // Modes ncurses does not know about go first; endwin then leaves its own.
-    if (!gone_) write_str(modes_off_.c_str());
-    ::endwin();
-    flush_out();
-    if (!gone_ && !alt_screen_) write_str("\r\n");
+  if (ready_) {
+    send(off_);
     tcsetattr(out_fd_, TCSADRAIN, &g_sig.orig);
-    ::delscreen(scr_);
-    scr_ = nullptr;
+    terminfo_release();
+    ready_ = false;
   }
   remove_signals();
-  if (ofp_ != nullptr) std::fclose(ofp_);
-  if (ifp_ != nullptr) std::fclose(ifp_);
   for (int fd : {in_fd_, out_fd_, pipe_r_, g_sig.pipe_w}) {
     if (fd >= 0) ::close(fd);
   }
   g_sig.out_fd = g_sig.pipe_w = -1;
 }
 
-void TerminalDevice::put_cell(int row, int col, Cell cell) {
-  attr_t a = A_NORMAL;
-  const short pair = pair_for(&colors_, cell.attr, &a);
-  if (utf8_) {
-    wchar_t wc[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
-    cchar_t cc{};
-    ::setcchar(&cc, wc, a, pair, nullptr);
-    ::mvwadd_wch(stdscr, row, col, &cc);
-  } else {
-    const char acs = cp437_acs(cell.ch);
-    const chtype ch = acs != 0
-                          ? NCURSES_ACS(acs)
-                          : static_cast<chtype>(static_cast<unsigned char>(cp437_ascii(cell.ch)));
-    ::mvwaddch(stdscr, row, col, ch | a | static_cast<chtype>(COLOR_PAIR(pair)));
-  }
-}
-
 void TerminalDevice::present() {
-  if (scr_ == nullptr || gone_) return;
-  if (need_full_) ::werase(stdscr);
-  const int rows = std::min(height_, LINES), cols = std::min(width_, COLS);
-  const Cell* cells = screen_cells();
-  for (int r = 0; r < rows; ++r) {
-    if (!need_full_ && !screen_row_damaged(r + 1)) continue;
-    for (int c = 0; c < cols; ++c) put_cell(r, c, cells[r * width_ + c]);
-  }
-  const ScreenState st = screen_state();
-  const int x = st.win_left + st.cursor_x - 2, y = st.win_top + st.cursor_y - 2;
-  const bool visible = look_ != CursorLook::hidden && x >= 0 && y >= 0 && x < cols && y < rows;
-  if (visible) ::wmove(stdscr, y, x);
-  if ((visible ? 1 : 0) != curs_state_) {
-    curs_state_ = visible ? 1 : 0;
-    ::curs_set(curs_state_);
-    // Showing it may reset the shape (the Linux console's cnorm does).
-    if (visible) shown_look_ = CursorLook::hidden;
-  }
-  if (need_full_) ::clearok(curscr, TRUE);
-  ::wnoutrefresh(stdscr);
-  ::doupdate();
+  if (!ready_ || gone_) return;
+  if (need_full_) writer_invalidate(&writer_);
   need_full_ = false;
-  std::string extra;
-  if (visible && look_ != shown_look_) {
-    shown_look_ = look_;
-    extra = look_seq_[static_cast<int>(look_)];
+  const ScreenState st = screen_state();
+  const int cols = std::min(width_, term_cols_), rows = std::min(height_, term_rows_);
+  WriterCursor cur;
+  cur.col = st.win_left + st.cursor_x - 2;
+  cur.row = st.win_top + st.cursor_y - 2;
+  cur.visible = look_ != CursorLook::hidden && cur.col >= 0 && cur.row >= 0 && cur.col < cols &&
+                cur.row < rows;
+  CursorLook look = look_;
+  if (!cur.visible && focus_x_ > 0) {
+    // A screen reader follows the terminal's cursor: it goes to what the widget has selected.
+    cur.col = focus_x_ - 1;
+    cur.row = focus_y_ - 1;
+    cur.place = true;
+    cur.visible = focus_visible_;
+    look = CursorLook::underline;
   }
-  flush_out(extra);
+  const int was_shown = writer_.cursor_shown;
+  frame_.clear();
+  writer_frame(&writer_, screen_cells(), width_, height_, cur, &frame_);
+  // Showing it may reset the shape (the Linux console's cnorm does).
+  if (writer_.cursor_shown == 1 && was_shown != 1) shown_look_ = CursorLook::hidden;
+  if (writer_.cursor_shown == 1 && look != shown_look_ && look != CursorLook::hidden) {
+    shown_look_ = look;
+    frame_ += look_seq_[static_cast<int>(look)];
+  }
+  if (sync_ && !frame_.empty()) frame_ = SYNC_BEGIN + frame_ + SYNC_END;
+  send(pending_ + frame_);
+  pending_.clear();
 }
 
 void TerminalDevice::cursor_shape_changed(std::uint8_t start, std::uint8_t end) {
@@ -364,7 +301,8 @@ void TerminalDevice::mouse_reporting_changed(bool enabled) {
   }
   if (!mouse_ || enabled == static_cast<bool>(g_sig.mouse_on)) return;
   g_sig.mouse_on = enabled ? 1 : 0;
-  write_str(enabled ? MOUSE_ON : MOUSE_OFF);
+  // With the next frame, which comes before the program waits for input again.
+  pending_ += enabled ? MOUSE_ON : MOUSE_OFF;
 }
 
 void TerminalDevice::tone(unsigned hz) {
@@ -405,33 +343,34 @@ bool TerminalDevice::tell_lost() {
   return true;
 }
 
+void TerminalDevice::focus_hint(int x, int y) {
+  focus_x_ = x;
+  focus_y_ = y;
+}
+
+void TerminalDevice::focus_clear() { focus_x_ = focus_y_ = 0; }
+
 void TerminalDevice::resize() {
   winsize ws{};
   if (::ioctl(out_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
-  ::resize_term(ws.ws_row, ws.ws_col);
+  term_cols_ = ws.ws_col;
+  term_rows_ = ws.ws_row;
+  writer_resize(&writer_, term_cols_, term_rows_);
   need_full_ = true;
 }
 
 void TerminalDevice::handle_messages() {
   char buf[64];
   bool repaint = false, continued = false;
-  for (;;) {
-    const ssize_t n = ::read(pipe_r_, buf, sizeof buf);
-    if (n <= 0) break;
-    for (ssize_t i = 0; i < n; ++i) {
-      if (buf[i] == MSG_RESIZE) resize();
-      if (buf[i] == MSG_CONTINUED) continued = true;
-      if (buf[i] == MSG_HANGUP) terminal_gone();
-      repaint = true;
-    }
+  const ssize_t n = ::read(pipe_r_, buf, sizeof buf);
+  for (ssize_t i = 0; i < n; ++i) {
+    if (buf[i] == MSG_RESIZE) resize();
+    if (buf[i] == MSG_CONTINUED) continued = true;
+    if (buf[i] == MSG_HANGUP) terminal_gone();
+    repaint = true;
   }
-  // Suspending showed the cursor in the terminal's own shape: ncurses and we forget what we
-  // set, so the repaint sets both again.
-  if (continued) {
-    ::curs_set(1);
-    curs_state_ = 1;
-    shown_look_ = CursorLook::hidden;
-  }
+  // Suspending showed the cursor in the terminal's own shape: the repaint sets it again.
+  if (continued) shown_look_ = CursorLook::hidden;
   // The connection was shut down on suspend.
   if (continued && gpm_wanted_) {
     set_gpm(false);
@@ -443,23 +382,21 @@ void TerminalDevice::handle_messages() {
   }
 }
 
+// One read of at most TERM_READ_MAX bytes: a long burst is decoded and delivered piece by
+// piece, never held whole.
 void TerminalDevice::read_input() {
-  std::uint8_t buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(in_fd_, buf, sizeof buf);
-    if (n > 0) {
-      term_decoder_feed(&dec_, buf, static_cast<std::size_t>(n), now_ms(), &events_);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-    terminal_gone();
-    break;
-  }
-  term_decoder_tick(&dec_, now_ms(), &events_);
+  std::uint8_t buf[TERM_READ_MAX];
+  ssize_t n;
+  do {
+    n = ::read(in_fd_, buf, sizeof buf);
+  } while (n < 0 && errno == EINTR);
+  filled_ = n == static_cast<ssize_t>(sizeof buf);
+  if (n > 0) term_decoder_feed(&dec_, buf, static_cast<std::size_t>(n), now_ms(), &events_);
+  if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) terminal_gone();
 }
 
 void TerminalDevice::deliver() {
+  term_decoder_tick(&dec_, now_ms(), &events_);
   // Events are taken out first: suspending may run the loop again.
   std::vector<TermEvent> evs;
   evs.swap(events_);
@@ -492,26 +429,53 @@ void TerminalDevice::deliver() {
         // terminal's again, and a report still on its way is dropped.
         if (wheel_ && mdrv_enabled()) kbd_push(e.key);
         break;
+      case TermEventKind::mode:
+        if (e.button == SYNC_MODE && (e.col == 1 || e.col == 2)) sync_ = sync_wanted_;
+        break;
     }
   }
-  handle_messages();
+  // Keep the reuse of the buffer: no allocation per key.
+  if (events_.empty()) {
+    evs.clear();
+    events_.swap(evs);
+  }
 }
 
+// A status call: the terminal is asked (poll with no wait) at most once a millisecond, and
+// read only when it says input waits or the last read filled its buffer. Within one
+// millisecond of a look nothing new can be told apart from what comes a moment later.
 void TerminalDevice::poll() {
-  if (scr_ == nullptr || gone_) return;
-  read_input();
-  read_mouse();
+  if (!ready_ || gone_) return;
+  bool input = filled_, messages = false, mouse = false;
+  const std::uint64_t now = now_ms();
+  if (!input && now != last_look_ms_) {
+    last_look_ms_ = now;
+    pollfd fds[3] = {{in_fd_, POLLIN, 0}, {pipe_r_, POLLIN, 0}, {g_sig.gpm_fd, POLLIN, 0}};
+    if (::poll(fds, g_sig.gpm_fd >= 0 ? 3 : 2, 0) > 0) {
+      input = fds[0].revents != 0;
+      messages = fds[1].revents != 0;
+      mouse = fds[2].revents != 0;
+    }
+  }
+  if (input) read_input();
+  if (mouse) read_mouse();
   deliver();
+  if (messages) handle_messages();
   // Last: the program's callback may stop the device.
   if (tell_lost()) terminal_lost_notify();
 }
 
 void TerminalDevice::wait() {
-  if (scr_ == nullptr) return;
+  if (!ready_) return;
   // Without a terminal every wait ends with Esc, so that the program's loops unwind.
   if (gone_) {
     kbd_push(KC_ESC);
     if (tell_lost()) terminal_lost_notify();
+    return;
+  }
+  // More of a burst is waiting: take the next piece without blocking.
+  if (filled_) {
+    poll();
     return;
   }
   int timeout = -1;
@@ -525,9 +489,11 @@ void TerminalDevice::wait() {
   if (r < 0 && errno != EINTR) terminal_gone();
   if (r > 0 && (fds[0].revents & (POLLERR | POLLNVAL)) != 0) terminal_gone();
   // POLLHUP with nothing left to read shows as end of input in read_input.
-  if (!gone_) read_input();
-  read_mouse();
+  if (r > 0 && fds[0].revents != 0 && !gone_) read_input();
+  if (r > 0 && fds[2].revents != 0) read_mouse();
   deliver();
+  if (r > 0 && fds[1].revents != 0) handle_messages();
+  last_look_ms_ = now_ms();
   if (gone_) {
     kbd_push(KC_ESC);
     if (tell_lost()) terminal_lost_notify();

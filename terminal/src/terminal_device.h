@@ -1,6 +1,6 @@
 // The terminal device: presents the cell buffer on the terminal and feeds the keyboard
-// buffer and the mouse counters from what the terminal sends. No curses here: its names and
-// macros stay in the device's own source.
+// buffer and the mouse counters from what the terminal sends. No curses here: the terminal's
+// description comes through terminfo.h.
 #pragma once
 
 #include <textui/platform/device.h>
@@ -8,23 +8,16 @@
 #include <textui/terminal/decoder.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "screen_writer.h"
 #include "term_map.h"
-
-struct screen;  // ncurses' SCREEN
 
 namespace textui {
 
-// The colour pairs ncurses has been given, by PC foreground and background.
-struct ColorPairs {
-  bool colors = false;
-  int ncolors = 0;
-  short pairs[16 * 8];
-  short next = 1;
-};
+// The most one read takes in: a long burst goes through the decoder in pieces this size.
+inline constexpr std::size_t TERM_READ_MAX = 4096;
 
 // terminal_lost_notify: the terminal went away: the program's callback, or by default the
 // end of the process (status 1). Called once, as the last thing a wait or poll does.
@@ -45,16 +38,18 @@ class TerminalDevice : public Device {
   void wait() override;
   void cursor_shape_changed(std::uint8_t start, std::uint8_t end) override;
   void mouse_reporting_changed(bool enabled) override;
+  void focus_hint(int x, int y) override;
+  void focus_clear() override;
   void tone(unsigned hz) override;
   void silence() override;
 
  private:
-  bool start_curses();
-  void flush_out(const std::string& extra = {});
+  bool start_terminfo();
+  WriterCaps writer_caps() const;
+  void send(const std::string& bytes);
   void read_input();
   void handle_messages();
   void deliver();
-  void put_cell(int row, int col, Cell cell);
   void resize();
   void set_gpm(bool on);
   void read_mouse();
@@ -62,26 +57,29 @@ class TerminalDevice : public Device {
   bool tell_lost();  // true once, when the program is to hear that the terminal is gone
 
   int in_fd_ = -1, out_fd_ = -1, pipe_r_ = -1;
-  FILE* ofp_ = nullptr;  // ncurses writes a frame into this memory file
-  int frame_fd_ = -1;
-  std::vector<char> frame_;
-  FILE* ifp_ = nullptr;
-  ::screen* scr_ = nullptr;
+  bool ready_ = false;  // the terminal's description is loaded and the terminal is ours
   std::string term_;
   int width_ = 80, height_ = 25;
+  int term_cols_ = 80, term_rows_ = 24;
+  ScreenWriter writer_;
+  std::string pending_;  // modes set since the last frame: they go out with the next one
+  std::string frame_;
+  std::string off_;      // what gives the terminal back
   bool mouse_ = false, xterm_ = false, linux_ = false, utf8_ = true;
   bool gpm_ = false, gpm_wanted_ = false;  // the mouse is gpm's; reporting is on
   int gpm_vc_ = 0;
   bool alt_screen_ = true, ctrl_z_key_ = false, wheel_ = true;
-  ColorPairs colors_;
   bool need_full_ = true;
   bool gone_ = false;
   bool lost_told_ = false;
   CursorLook look_ = CursorLook::underline;
   CursorLook shown_look_ = CursorLook::hidden;  // the terminal's own shape: set at the start
-  int curs_state_ = -1;
   std::string look_seq_[3];  // hidden (unused), underline, block
-  std::string modes_off_;    // what ncurses does not restore itself
+  int focus_x_ = 0, focus_y_ = 0;  // 1-based, 0 none
+  bool focus_visible_ = false;     // the cursor shows at the focus
+  bool sync_wanted_ = true, sync_ = false, sync_asked_ = false;
+  bool filled_ = false;  // the last read filled its buffer: more is waiting
+  std::uint64_t last_look_ms_ = 0;  // input was last looked for
   unsigned tone_hz_ = 0;
   std::uint64_t tone_start_ = 0;
   bool tone_ioctl_ = false;

@@ -47,9 +47,6 @@ struct sigaction g_old[kCount];  // the program's actions at start
 bool g_installed[kCount] = {};
 volatile sig_atomic_t g_tstp_ignored = 0;
 
-// The signals ncurses catches where it finds the default action.
-constexpr int kCursesSignals[] = {SIGINT, SIGTERM, SIGTSTP, SIGWINCH};
-
 int slot_of(int sig) {
   for (std::size_t i = 0; i < kCount; ++i)
     if (kSignals[i].sig == sig) return static_cast<int>(i);
@@ -259,22 +256,6 @@ void remove_signals() {
     if ((now.sa_flags & SA_SIGINFO) != 0 && now.sa_sigaction == handler_for(kSignals[i].kind))
       sigaction(kSignals[i].sig, &g_old[i], nullptr);
   }
-}
-
-CursesSignalGuard::CursesSignalGuard() {
-  for (std::size_t i = 0; i < std::size(kCursesSignals); ++i) {
-    sigaction(kCursesSignals[i], nullptr, &old_[i]);
-    if ((old_[i].sa_flags & SA_SIGINFO) != 0 || old_[i].sa_handler != SIG_DFL) continue;
-    struct sigaction ign {};
-    ign.sa_handler = SIG_IGN;
-    sigemptyset(&ign.sa_mask);
-    held_[i] = sigaction(kCursesSignals[i], &ign, nullptr) == 0;
-  }
-}
-
-CursesSignalGuard::~CursesSignalGuard() {
-  for (std::size_t i = 0; i < std::size(kCursesSignals); ++i)
-    if (held_[i]) sigaction(kCursesSignals[i], &old_[i], nullptr);
 }
 
 bool stop_possible() {

@@ -48,17 +48,6 @@ void copy_into(char* dst, std::size_t cap_size, std::size_t* len, const char* s,
 void install_signals(bool chain);
 // remove_signals: the program's own actions back, where the device's are still in place.
 void remove_signals();
-// CursesSignalGuard: while it lives, the signals ncurses takes over where it finds the
-// default action are ignored, so that ncurses installs no handler of its own.
-class CursesSignalGuard {
- public:
-  CursesSignalGuard();
-  ~CursesSignalGuard();
-
- private:
-  struct sigaction old_[4];
-  bool held_[4] = {};
-};
 // stop_possible: the process can be stopped and resumed: SIGTSTP was not ignored at start
 // and its process group is not orphaned (a session leader's is: the kernel discards stops
 // there). Async-signal-safe.

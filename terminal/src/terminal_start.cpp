@@ -94,7 +94,7 @@ bool terminal_start(const TerminalOptions* options) {
     registered = true;
     std::atexit([] { terminal_stop(); });
   }
-  platform_present();
+  // The first frame is the program's first screen: it goes out when the program first waits.
   return true;
 }
 

@@ -75,7 +75,8 @@ class PtyProgram:
 
 def test_xterm_modes_cursor_and_bell():
     p = PtyProgram("xterm-256color")
-    start = p.read_until(b"Ctrl-X twice quits")
+    # The shape comes with the cursor, at the end of the frame.
+    start = p.read_until(b"Ctrl-X twice quits") + p.read_until(b"\x1b[3 q", 2)
     for seq in (b"\x1b[?1049h", b"\x1b[?1000h\x1b[?1006h", b"\x1b[?2004h", b"\x1b[?1036s",
                 b"\x1b[?1036h", b"\x1b[?1h\x1b=", b"\x1b[3 q"):  # normal cursor: underline
         assert seq in start, f"{seq!r} not set at start:\n{start!r}"
@@ -107,9 +108,8 @@ def test_xterm_modes_cursor_and_bell():
 
 def test_linux_console():
     p = PtyProgram("linux")
-    start = p.read_until(b"Ctrl-X twice quits")
+    start = p.read_until(b"Ctrl-X twice quits") + p.read_until(b"\x1b[?2c", 2)  # underline
     assert b"\x1b[?1000h" not in start, "no mouse reporting on the Linux console"
-    assert b"\x1b[?2c" in start, start  # underline
     p.key(b"\x1b[2~", b"Grey-Ins")
     p.read_until(b"\x1b[?6c", 2)  # block
     # Hidden and shown again: the console's cnorm resets the shape, so the block comes back.

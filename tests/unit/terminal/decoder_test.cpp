@@ -135,6 +135,10 @@ const Case kCases[] = {
     {"paste cannot fire Enter, Esc or keys", "\x1b[200~a\r\n\x1b\x1b[A\tb\x1b[201~x",
      "paste:'a' paste:'b' 'x'"},
     {"mouse inside a paste dropped", "\x1b[200~\x1b[<0;1;1m\x1b[<65;1;1M\x1b[201~", ""},
+    // Answers to queries.
+    {"mode answers go to the device", "\x1b[?2026;2$ya\x1b[?2026;0$y\x1b[?1;2$yb",
+     "mode:2026=2 'a' mode:2026=0 mode:1=2 'b'"},
+    {"malformed mode answers swallowed", "\x1b[?2026$y\x1b[2026;1$y\x1b[?2026;1;3$y", ""},
     // Broken and unknown sequences.
     {"unknown CSI swallowed", "\x1b[99~\x1b[1;2;3;4;5z\x1b[?1;2c", ""},
     {"focus reports swallowed", "\x1b[I\x1b[O", ""},
@@ -160,8 +164,8 @@ TEST(Decoder, LatinOneWithoutUtf8) {
 class DecoderTiming : public ::testing::Test {
  protected:
   void SetUp() override { term_decoder_init(&d, 25, true); }
-  void feed(const char* s, std::uint64_t t) {
-    term_decoder_feed(&d, reinterpret_cast<const std::uint8_t*>(s), std::strlen(s), t, &out);
+  void feed(const std::string& s, std::uint64_t t) {
+    term_decoder_feed(&d, reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), t, &out);
   }
   TermDecoder d;
   std::vector<TermEvent> out;
@@ -239,6 +243,23 @@ TEST_F(DecoderTiming, PasteWithoutEndMarkerEndsWhenSilent) {
   EXPECT_FALSE(term_decoder_deadline(&d, &at));
   feed("\r", at + 10);
   EXPECT_EQ(describe(out), "paste:'a' paste:'b' Enter");
+}
+
+// A paste holds at most TERM_PASTE_MAX bytes of text; the rest of it is dropped, and what
+// follows the paste is read as usual.
+TEST_F(DecoderTiming, PasteIsCappedAndWhatFollowsComesThrough) {
+  feed("\x1b[200~", 100);
+  const std::string chunk(4096, 'x');
+  for (std::size_t sent = 0; sent < 4 * TERM_PASTE_MAX; sent += chunk.size()) feed(chunk, 101);
+  feed("\xc3\xa9\x1b[201~a", 102);
+  std::size_t pasted = 0;
+  for (const TermEvent& e : out) pasted += e.kind == TermEventKind::paste ? 1 : 0;
+  EXPECT_EQ(pasted, TERM_PASTE_MAX);
+  EXPECT_EQ(out.back().kind, TermEventKind::key);
+  EXPECT_EQ(describe({out.back()}), "'a'");
+  out.clear();
+  feed("\x1b[200~bc\x1b[201~", 103);  // the next paste starts afresh
+  EXPECT_EQ(describe(out), "paste:'b' paste:'c'");
 }
 
 TEST_F(DecoderTiming, BytesOneAtATimeDecodeAsOneChunk) {

@@ -1,5 +1,5 @@
 // Terminal events as readable words for test output: key names, "paste:'a'", "left@3,4",
-// "wheel:Down".
+// "wheel:Down", "mode:2026=2".
 #pragma once
 
 #include <textui/platform/keys.h>
@@ -24,6 +24,9 @@ inline std::string describe(const std::vector<TermEvent>& evs) {
         break;
       case TermEventKind::wheel:
         s += "wheel:" + key_name(e.key);
+        break;
+      case TermEventKind::mode:
+        s += "mode:" + std::to_string(e.button) + "=" + std::to_string(e.col);
         break;
       case TermEventKind::release:
         s += (e.button == MOUSE_BUTTON_LEFT ? "left@" : "right@") + std::to_string(e.col) + "," +

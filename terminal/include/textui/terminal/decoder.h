@@ -18,6 +18,7 @@ enum class TermEventKind : std::uint8_t {
   paste,    // a printable character of a bracketed paste
   release,  // a mouse button released at a cell
   wheel,    // a wheel notch: key is KC_UP (away from the user) or KC_DOWN
+  mode,     // the terminal's answer to a mode query: button is the mode, col its setting
 };
 
 struct TermEvent {
@@ -35,6 +36,8 @@ inline constexpr unsigned TERM_ESC_DELAY_MAX_MS = 2000;
 inline constexpr std::size_t TERM_SEQ_MAX = 64;
 // A paste whose end marker has not come after this much silence is taken as ended.
 inline constexpr unsigned TERM_PASTE_IDLE_MS = 1000;
+// The most text one paste delivers (bytes as they came); the rest of it is dropped.
+inline constexpr std::size_t TERM_PASTE_MAX = 64 * 1024;
 
 // Where a discarded overlong sequence ends.
 enum class TermDiscard : std::uint8_t { none, csi, string, string_esc };
@@ -48,6 +51,7 @@ struct TermDecoder {
   TermDiscard discard;
   bool in_paste;
   std::uint64_t paste_last_ms;  // last bytes of the paste arrived
+  std::size_t paste_len;        // bytes of the paste delivered so far
   int x10_button;               // button of the last legacy press report, -1 none
 };
 
