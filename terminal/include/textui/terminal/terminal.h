@@ -1,4 +1,4 @@
-// The terminal device: textui in a real Linux terminal (ncursesw output, textui's own input
+// The terminal device: textui in a real Linux terminal (textui's own writer and input
 // decoder). Programs call terminal_start first; the terminal is given back at exit, on the
 // signals of the device's table and on terminal_stop. One per process: its model is one
 // screen, so a second terminal_start while one runs changes nothing.
