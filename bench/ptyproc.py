@@ -32,10 +32,28 @@ BLANK_BG = ("default", "black")
 
 
 class Screen(pyte.Screen):
+    """pyte's screen with what xterm does beyond it: REP, and XTRESTORE taken for no margins."""
+
+    last_char = None
+
+    def draw(self, data):
+        super().draw(data)
+        if data:
+            self.last_char = data[-1]
+
+    def repeat_last(self, count=1, *args, **kwargs):
+        # CSI Pn b: the preceding graphic character Pn more times.
+        if self.last_char is not None and not kwargs.get("private"):
+            super().draw(self.last_char * max(1, count))
+
     def set_margins(self, *args, **kwargs):
         # CSI ? Pm r restores private modes (xterm's XTRESTORE); it sets no margins.
         if not kwargs.get("private"):
             super().set_margins(*args)
+
+
+class ByteStream(pyte.ByteStream):
+    csi = dict(pyte.ByteStream.csi, b="repeat_last")
 
 
 def snapshot(screen):
@@ -148,7 +166,7 @@ class PtyProgram(PtyProcess):
 
     def __init__(self, argv, cols=80, rows=25, env=None):
         self.screen = Screen(cols, rows)
-        self.stream = pyte.ByteStream(self.screen)
+        self.stream = ByteStream(self.screen)
         super().__init__(argv, cols, rows, env)
 
     def _read(self, quiet, timeout):
