@@ -50,6 +50,7 @@ class PtyTerminal {
     if (master_ >= 0) ::close(master_);
   }
   bool started() const { return started_; }
+  int fd() const { return slave_; }
 
  private:
   int master_ = -1, slave_ = -1;
@@ -94,5 +95,19 @@ void BM_TerminalFrameFullScreen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TerminalFrameFullScreen);
+
+// The write alone: what a frame of a menu move (55 bytes) costs in the kernel, so that the
+// frames above can be told apart from their system call.
+void BM_PtyWrite55(benchmark::State& state) {
+  PtyTerminal term;
+  const char bytes[55] = {};
+  for (auto _ : state) {
+    if (::write(term.fd(), bytes, sizeof bytes) != static_cast<ssize_t>(sizeof bytes)) {
+      state.SkipWithError("write failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_PtyWrite55);
 
 }  // namespace
