@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Random walks through menudemo and windemo on the headless device (TEXTUI_HEADLESS), meant
+"""Random walks through menudemo, windemo and formdemo on the headless device (TEXTUI_HEADLESS), meant
 for the sanitized build: every key group and clicks anywhere with both buttons, one event or a
 few typed ahead at each wait. Each run walks up to SOAK_RUN_EVENTS events and then drives the
 program to its exit; runs follow one another until SOAK_EVENTS events have been delivered to
@@ -35,7 +35,10 @@ OTHERS = ["Backspace", "Tab", "Shift-Tab", "Space", "KP-Enter", "Ctrl-Backspace"
 GROUPS = [(LETTERS, 6), (DIGITS, 4), (FKEYS, 4), (CURSOR, 8), (PAGES, 2), (OTHERS, 2),
           (["Alt-M"], 1), (["Ctrl-C"], 1), (["Esc"], 1), (["Enter"], 3), (["click"], 4)]
 
-EXIT = {"menudemo": ["Esc"] * 4, "windemo": ["Esc", "y", "a", "b", "c"]}
+# Keys that end each program from wherever the walk left it, and the statuses it ends with.
+EXIT = {"menudemo": ["Esc"] * 4, "windemo": ["Esc", "y", "a", "b", "c"],
+        "formdemo": ["Esc", "y", "Esc", "y"]}
+STATUS = {"menudemo": {0}, "windemo": set(range(256)), "formdemo": {0, 2}}
 
 
 def event(rng):
@@ -102,7 +105,7 @@ def one_run(bin_dir, program, seed, run, n, work):
         # windemo's status is a key's code, 86 ('V') among them: the dump says how it ended.
         if head.startswith("--- script ran out"):
             faults.append("the exit keys did not end it")
-        elif p.returncode < 0 or (program == "menudemo" and p.returncode != 0):
+        elif p.returncode not in STATUS[program]:
             faults.append(f"status {p.returncode}")
         elif (text != rows or attrs != ["1E" * W] * H):
             bad = [y + 1 for y in range(H) if text[y] != rows[y] or attrs[y] != "1E" * W]
@@ -139,7 +142,9 @@ def main():
     jobs = int(os.environ.get("SOAK_JOBS", "4"))
     work = tempfile.mkdtemp(prefix="textui-soak-")
     failed = False
-    for program in ("menudemo", "windemo"):
+    for program in EXIT:
+        if not os.access(os.path.join(bin_dir, program), os.X_OK):
+            continue
         t0 = time.monotonic()
         walked, runs, faults = walk(bin_dir, program, total, per_run, seed, jobs, work)
         print(f"soak walk {program}: {walked} events in {runs} runs (seed {seed}), "
