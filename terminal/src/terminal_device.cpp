@@ -129,6 +129,7 @@ WriterCaps TerminalDevice::writer_caps() const {
 bool TerminalDevice::open(int in_fd, int out_fd) {
   in_fd_ = in_fd;
   out_fd_ = out_fd;
+  g_sig.restore_len = g_sig.reenter_len = 0;
   int p[2];
   if (::pipe2(p, O_NONBLOCK | O_CLOEXEC) != 0) return false;
   pipe_r_ = p[0];
@@ -169,6 +170,8 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   t.c_cc[VTIME] = 0;
   tcsetattr(out_fd, TCSADRAIN, &t);
   g_sig.raw = t;
+  // From here a signal gives the terminal back: its modes now, the rest once prepared.
+  g_sig.active = 1;
 
   winsize ws{};
   if (::ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
