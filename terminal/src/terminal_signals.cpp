@@ -224,8 +224,10 @@ void write_str(const char* s) {
 
 void copy_into(char* dst, std::size_t cap_size, std::size_t* len, const char* s,
                std::size_t n) {
-  *len = std::min(n, cap_size);
-  std::memcpy(dst, s, *len);
+  // The handlers read the length: it is set only once the bytes are there.
+  const std::size_t m = std::min(n, cap_size);
+  std::memcpy(dst, s, m);
+  *len = m;
 }
 
 // A signal the program was started with ignored (nohup, no job control) stays ignored.

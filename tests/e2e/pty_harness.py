@@ -115,9 +115,13 @@ class PtyProgram:
         """The exit status (negative: the signal that ended it), once the program's last output
         has been read."""
         rc = self.proc.wait(timeout)
-        seen = -1
-        while seen != len(self.output()) and self.master >= 0:
-            seen = len(self.output())
+        # The reader may lag on a loaded machine: the output counts as complete once nothing
+        # has come for a while.
+        seen, quiet = -1, 0
+        while quiet < 3 and self.master >= 0:
+            n = len(self.output())
+            quiet = quiet + 1 if n == seen else 0
+            seen = n
             time.sleep(0.1)
         return rc
 
