@@ -53,7 +53,7 @@ def test_descriptors_the_program_passes():
         p.wait_output(b"key 0x1E61")
         p.write(b"s")
         assert p.wait() == 5, p.stderr()
-        assert log.lines() == ["stopped restored", "flags kept"], log.lines()
+        assert log.lines() == ["stopped restored, actions kept", "flags kept"], log.lines()
         assert p.restored()
     # Without them the same program finds no terminal.
     with Log() as log, probe(log, ctty=False) as p:
@@ -123,6 +123,25 @@ def test_own_handlers_run_after_the_terminal_is_restored():
         assert p.is_raw()
         p.write(b"a")
         p.wait_output(b"key 0x1E61", start)
+        p.write(b"s")
+        assert p.wait() == 5, p.stderr()
+        assert log.lines()[-1] == "stopped restored, actions kept", log.lines()
+        assert p.restored()
+
+
+def test_own_handlers_of_signals_that_do_not_end_the_program():
+    """SIGWINCH repaints and then calls the program's handler; a profiler's SIGPROF tick goes
+    to its handler without the terminal being touched."""
+    with Log() as log, probe(log, "--own", "WINCH", "--own", "PROF") as p:
+        start = p.wait_output(b"termprobe ready")
+        p.resize(100, 30)
+        log.wait_line("handler WINCH raw")
+        p.wait_output(b"termprobe ready", start)  # repainted
+        p.kill(signal.SIGPROF)
+        log.wait_line("handler PROF raw")
+        p.write(b"a")
+        p.wait_output(b"1E61", start)
+        assert ALT_SCREEN_OFF not in p.output() and p.is_raw()
         p.write(CTRL_X)
         assert p.wait() == 0, p.stderr()
         assert p.restored()
@@ -156,7 +175,7 @@ def test_signal_policy_none_installs_nothing():
         assert p.is_raw()
         p.write(b"s")
         assert p.wait() == 5, p.stderr()
-        assert log.lines()[-1] == "stopped restored", log.lines()
+        assert log.lines()[-1] == "stopped restored, actions kept", log.lines()
         assert p.restored()
 
 

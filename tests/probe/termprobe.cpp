@@ -13,7 +13,7 @@
 // It shows "termprobe ready" and the last key ("key 0x1E61"). 'm' opens a menu whose F1 help
 // opens a message box (three loops nested); Ctrl-X quits with 0; Esc in the main loop ends
 // with 3, logging "unwound"; 's' stops the terminal and ends with 5, logging "stopped
-// restored" or "stopped raw".
+// restored" or "stopped raw" and whether every signal's action is the program's again.
 #include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
@@ -168,7 +168,8 @@ int main(int argc, char** argv) {
     }
     if (k == KC_LOWER_S) {
       terminal_stop();
-      log_line("stopped", tty_restored() ? " restored" : " raw");
+      log_line("stopped", tty_restored() ? " restored" : " raw",
+               actions_kept() ? ", actions kept" : ", actions changed");
       if (opts.in_fd >= 0)
         log_line(::fcntl(opts.in_fd, F_GETFL) == in_flags ? "flags kept" : "flags changed");
       return 5;
