@@ -243,7 +243,11 @@ void install_signals(bool chain) {
     struct sigaction sa {};
     sa.sa_sigaction = handler_for(kSignals[i].kind);
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_SIGINFO | (kSignals[i].kind == SigKind::ends ? 0 : SA_RESTART);
+    // On the alternate stack where the program set one up (a stack overflow's SIGSEGV can run
+    // nowhere else); calls interrupted as the program's own handler would have them.
+    const int restart = kSignals[i].kind == SigKind::ends ? g_old[i].sa_flags & SA_RESTART
+                                                          : SA_RESTART;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK | restart;
     g_installed[i] = sigaction(kSignals[i].sig, &sa, nullptr) == 0;
   }
 }
