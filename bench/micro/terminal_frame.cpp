@@ -9,11 +9,13 @@
 #include <textui/platform/screen.h>
 #include <textui/terminal/terminal.h>
 
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
@@ -102,7 +104,14 @@ void BM_PtyWrite55(benchmark::State& state) {
   PtyTerminal term;
   const char bytes[55] = {};
   for (auto _ : state) {
-    if (::write(term.fd(), bytes, sizeof bytes) != static_cast<ssize_t>(sizeof bytes)) {
+    // The device made the descriptor non-blocking; a full pty waits for the drain, as its
+    // own writes do.
+    ssize_t n;
+    while ((n = ::write(term.fd(), bytes, sizeof bytes)) < 0 && errno == EAGAIN) {
+      pollfd p{term.fd(), POLLOUT, 0};
+      ::poll(&p, 1, -1);
+    }
+    if (n != static_cast<ssize_t>(sizeof bytes)) {
       state.SkipWithError("write failed");
       break;
     }
