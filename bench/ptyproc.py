@@ -17,6 +17,8 @@ TERM = "xterm-256color"
 DECCKM = 1 << 5
 MOUSE_BUTTONS = 1000 << 5
 MOUSE_SGR = 1006 << 5
+SYNC_QUERY = b"\x1b[?2026$p"
+SYNC_REPLY = b"\x1b[?2026;2$y"  # known, reset
 
 # What an xterm sends for a key, in normal and in application cursor mode.
 KEYS = {
@@ -164,9 +166,12 @@ class PtyProcess:
 class PtyProgram(PtyProcess):
     """A PtyProcess whose output is timed and drawn on a pyte screen, driven key by key."""
 
-    def __init__(self, argv, cols=80, rows=25, env=None):
+    def __init__(self, argv, cols=80, rows=25, env=None, sync=False):
         self.screen = Screen(cols, rows)
         self.stream = ByteStream(self.screen)
+        # sync: answer the query for synchronized output (mode 2026) as a terminal that has
+        # it; otherwise the terminal is silent, as xterm is about a mode it lacks.
+        self.sync = sync
         super().__init__(argv, cols, rows, env)
 
     def _read(self, quiet, timeout):
@@ -192,6 +197,8 @@ class PtyProgram(PtyProcess):
             t_last = now
             data += chunk
             self.stream.feed(bytes(chunk))
+            if self.sync and SYNC_QUERY in chunk:
+                os.write(self.master, SYNC_REPLY)
         return bytes(data), t_first, t_last
 
     def first_frame(self, quiet=0.2, timeout=5.0):

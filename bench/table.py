@@ -87,10 +87,10 @@ def wait_ready(p):
     return ff
 
 
-def menu_run(program, build, cols=80, rows=25, trace=None, idle=0.0):
+def menu_run(program, build, cols=80, rows=25, trace=None, idle=0.0, sync=False):
     argv = menu_argv(program, build)
     env = {"FORMS": os.path.join(build, "bin")}
-    p = PtyProgram(strace_argv(argv, trace) if trace else argv, cols, rows, env)
+    p = PtyProgram(strace_argv(argv, trace) if trace else argv, cols, rows, env, sync)
     try:
         ff = wait_ready(p)
         res = {"first_bytes": len(ff.data), "first_cells": drawn_cells(snapshot(p.screen))}
@@ -217,6 +217,7 @@ def measure(build, runs, log, smoke=False):
     sizes = {} if smoke else {
         (c, r): rounds(runs, lambda p, i, c=c, r=r: menu_run(p, build, c, r), log)
         for c, r in SIZES}
+    synced = {} if smoke else rounds(runs, lambda p, i: menu_run(p, build, sync=True), log)
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "strace")
         traces = rounds(max(1, min(runs, 3)), lambda p, i: trace_figures(p, build, out), log)
@@ -250,6 +251,8 @@ def measure(build, runs, log, smoke=False):
         fig["backspace"] = median(bytes_of(r["typed"], {"Backspace"}) for r in typed)
         fig["unanswered"] = (sum(unanswered(r["nav"]) for r in menu) +
                              sum(unanswered(r["typed"]) for r in typed))
+        if synced:
+            fig["down_sync"] = median(bytes_of(r["nav"], {"Down"}) for r in synced[program])
         for (c, r), res in sizes.items():
             fig[f"down_{c}x{r}"] = median(bytes_of(x["nav"], {"Down"}) for x in res[program])
         for key in ("first_writes", "syscalls", "empty_reads"):
@@ -276,6 +279,7 @@ ROWS = [
     ("bytes per Down at 80x25", "down_80x25", "{:.1f}"),
     ("bytes per Down at 132x50", "down_132x50", "{:.1f}"),
     ("bytes per Down at 200x60", "down_200x60", "{:.1f}"),
+    ("bytes per Down, terminal with synchronized output", "down_sync", "{:.1f}"),
     ("Esc in a menu to first byte of the answer (ms)", "esc", "{:.1f}"),
     ("click on a menu item to first byte of the answer (ms)", "click", "{:.1f}"),
     ("CPU while idle (ms per s)", "idle_cpu", "{:.2f}"),
