@@ -110,6 +110,9 @@ def one_run(bin_dir, program, seed, run, n, work):
         elif (text != rows or attrs != ["1E" * W] * H):
             bad = [y + 1 for y in range(H) if text[y] != rows[y] or attrs[y] != "1E" * W]
             faults.append(f"the start screen is not back at exit (rows {bad[:8]})")
+    if events == 0 and not faults:
+        # Else the walk would never get on.
+        faults.append(f"ended before taking any input, status {p.returncode}: {p.stderr.strip()}")
     if faults:
         return events, f"{program} run {run}: " + "; ".join(faults) + f"\n  script: {path}"
     os.remove(path)
