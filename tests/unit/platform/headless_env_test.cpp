@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,8 +20,8 @@ namespace {
 class HeadlessEnv : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/textui-env-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    std::string tmpl = (std::filesystem::temp_directory_path() / "textui-env-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
     for (const char* v : {HEADLESS_ENV_SCREEN, HEADLESS_ENV_DUMP}) ::unsetenv(v);
     ::setenv(HEADLESS_ENV_SCRIPT, (dir_ + "/script").c_str(), 1);
