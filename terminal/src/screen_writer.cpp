@@ -415,12 +415,19 @@ void writer_frame(ScreenWriter* w, const Cell* cells, int width, int height,
       std::fill(w->shown_attr.begin(), w->shown_attr.end(), WRITER_UNKNOWN);
     }
   }
-  for (int r = 0; r < nrows; ++r)
+  const bool placed = cursor_on || (cursor.place && cursor.row >= 0 && cursor.col >= 0 &&
+                                    cursor.row < nrows && cursor.col < ncols);
+  // The cursor's row goes last: the cursor ends on its row, a short move from its cell.
+  const auto row_at = [&](int r) {
     write_row(w, cells + static_cast<std::size_t>(r) * static_cast<std::size_t>(width), r, ncols,
               ncols == w->cols, out);
-  if (cursor_on || (cursor.place && cursor.row >= 0 && cursor.col >= 0 && cursor.row < nrows &&
-                    cursor.col < ncols))
+  };
+  for (int r = 0; r < nrows; ++r)
+    if (!placed || r != cursor.row) row_at(r);
+  if (placed) {
+    row_at(cursor.row);
     move_to(w, cursor.row, cursor.col, out);
+  }
   if (cursor_on && w->cursor_shown != 1) {
     *out += c.cnorm;
     w->cursor_shown = 1;

@@ -459,6 +459,19 @@ TEST(Writer, CursorMovesOnlyWhenShownOrPlaced) {
   EXPECT_EQ(f.frame(shown), "");
 }
 
+// The cursor's row is drawn last, so that the cursor ends a short move from its cell.
+TEST(Writer, CursorRowIsDrawnLast) {
+  Fixture f(xterm_caps(), 80, 25);
+  f.frame();
+  f.put(5, 10, "a", 0x07);
+  f.put(7, 10, "b", 0x07);
+  WriterCursor cur;
+  cur.row = 5;
+  cur.col = 11;
+  cur.visible = true;
+  EXPECT_EQ(f.frame(cur), "\x1b[8;11Hb\x1b[2A\ba\x1b[?12l\x1b[?25h");
+}
+
 // Lines and corners go through the alternate character set where the locale is not UTF-8,
 // and as UTF-8 otherwise.
 TEST(Writer, LineCharactersAsUtf8OrThroughTheLineSet) {
