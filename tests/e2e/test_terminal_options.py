@@ -186,7 +186,7 @@ def test_ctrl_z_without_job_control():
     with Log() as log, probe(log) as p:
         start = p.wait_output(b"termprobe ready")
         burst = b"\x1a" + b"x" * 20 + b"\x03"
-        for _ in range(300):
+        for _ in range(2000):
             p.write(burst)
             assert p.is_raw()
             time.sleep(0.001)
