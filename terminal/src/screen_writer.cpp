@@ -426,6 +426,15 @@ void writer_frame(ScreenWriter* w, const Cell* cells, int width, int height,
     if (!placed || r != cursor.row) row_at(r);
   if (placed) {
     row_at(cursor.row);
+    // A shown cursor one cell right: the cell is written again, in its own colours if need
+    // be, since the next character typed there most likely takes those colours too.
+    if (cursor_on && w->cur_row == cursor.row && w->cur_col >= 0 &&
+        w->cur_col == cursor.col - 1) {
+      const std::size_t i = at(w, cursor.row, w->cur_col);
+      if (w->shown_attr[i] <= 0xFF)
+        write_cell(w, cursor.row, w->cur_col,
+                   Cell{w->shown_ch[i], static_cast<std::uint8_t>(w->shown_attr[i])}, out);
+    }
     move_to(w, cursor.row, cursor.col, out);
   }
   if (cursor_on && w->cursor_shown != 1) {

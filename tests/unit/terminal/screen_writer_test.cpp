@@ -472,6 +472,24 @@ TEST(Writer, CursorRowIsDrawnLast) {
   EXPECT_EQ(f.frame(cur), "\x1b[8;11Hb\x1b[2A\ba\x1b[?12l\x1b[?25h");
 }
 
+// A shown cursor moving one cell right over text goes by writing the cell again, taking the
+// text's colours for the characters typed next.
+TEST(Writer, CursorStepsRightByWritingTheCell) {
+  Fixture f(xterm_caps(), 80, 25);
+  f.put(5, 10, "10", 0x1F);
+  f.put(5, 20, "x", 0x07);  // the frame ends in other colours
+  WriterCursor cur;
+  cur.row = 5;
+  cur.col = 10;
+  cur.visible = true;
+  f.frame(cur);
+  cur.col = 11;
+  EXPECT_EQ(f.frame(cur), "\x1b[97;44m1");
+  f.put(5, 11, "2", 0x1F);
+  cur.col = 12;
+  EXPECT_EQ(f.frame(cur), "2");
+}
+
 // Lines and corners go through the alternate character set where the locale is not UTF-8,
 // and as UTF-8 otherwise.
 TEST(Writer, LineCharactersAsUtf8OrThroughTheLineSet) {
