@@ -206,6 +206,17 @@ def test_ctrl_z_without_job_control():
         assert p.wait() == 0
 
 
+def test_mouse_off_sends_no_mouse_reporting():
+    with Log() as log, probe(log, env={"TEXTUI_MOUSE": "0"}) as p:
+        p.wait_output(b"termprobe ready")
+        p.write(b"a")
+        p.wait_output(b"key 0x1E61")
+        p.write(CTRL_X)
+        assert p.wait() == 0
+        assert b"\x1b[?1000h" not in p.output()
+        assert b"\x1b[?2004h" in p.output()  # the other modes are on as ever
+
+
 def test_unknown_terminal_type_leaves_nothing_behind():
     """Falling back from a TERM terminfo does not know (or one that cannot place the cursor)
     to xterm-256color leaves nothing allocated: a sanitized program ends with its own
