@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <unordered_map>
 
 #include "gpm_mouse.h"
 #include "terminal_options.h"
@@ -50,10 +52,23 @@ void copy_into(char* dst, std::size_t cap_size, std::size_t* len, const std::str
 }
 
 // A capability formatted for its parameters, empty where the terminal has none.
+// The same few motions come back frame after frame: each is formatted once (up to a bound).
+constexpr std::size_t FORMAT_CACHE_MAX = 1024;
+
 CapFormat formatter(const char* name) {
   std::string s = terminfo_str(name);
   if (s.empty()) return nullptr;
-  return [s](int a, int b) { return terminfo_format(s, a, b); };
+  auto done = std::make_shared<std::unordered_map<std::uint32_t, std::string>>();
+  return [s, done](int a, int b) {
+    const std::uint32_t key = (static_cast<std::uint32_t>(a) & 0xFFFF) << 16 |
+                              (static_cast<std::uint32_t>(b) & 0xFFFF);
+    auto it = done->find(key);
+    if (it == done->end()) {
+      if (done->size() >= FORMAT_CACHE_MAX) done->clear();
+      it = done->emplace(key, terminfo_format(s, a, b)).first;
+    }
+    return it->second;
+  };
 }
 
 }  // namespace
