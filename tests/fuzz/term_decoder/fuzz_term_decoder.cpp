@@ -28,6 +28,11 @@ void check(const std::vector<TermEvent>& evs) {
         if (e.button != MOUSE_BUTTON_LEFT && e.button != MOUSE_BUTTON_RIGHT) std::abort();
         if (e.col < 0 || e.row < 0 || e.col > 65535 || e.row > 65535) std::abort();
         break;
+      case TermEventKind::mode:
+        // A mode query's answer: the mode and its setting as the terminal sent them.
+        if (e.key != 0 || e.button < 0 || e.col < 0 || e.button > 65535 || e.col > 65535)
+          std::abort();
+        break;
       default:
         std::abort();
     }
