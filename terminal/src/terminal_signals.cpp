@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/kd.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -86,10 +87,13 @@ void restore_async() {
   g_sig.tone_on = 0;
   write_all(g_sig.out_fd, g_sig.restore, g_sig.restore_len);
   tcsetattr(g_sig.out_fd, TCSADRAIN, &g_sig.orig);
+  if (g_sig.caller_in_fd >= 0) ::fcntl(g_sig.caller_in_fd, F_SETFL, g_sig.caller_in_flags);
 }
 
 void reenter_async() {
   tcsetattr(g_sig.out_fd, TCSADRAIN, &g_sig.raw);
+  if (g_sig.caller_in_fd >= 0)
+    ::fcntl(g_sig.caller_in_fd, F_SETFL, g_sig.caller_in_flags | O_NONBLOCK);
   write_all(g_sig.out_fd, g_sig.reenter, g_sig.reenter_len);
   if (g_sig.mouse_on) write_all(g_sig.out_fd, MOUSE_ON, std::strlen(MOUSE_ON));
   g_sig.active = 1;
@@ -211,6 +215,12 @@ void write_all(int fd, const char* s, std::size_t n) {
     const ssize_t w = ::write(fd, s, n);
     if (w < 0) {
       if (errno == EINTR) continue;
+      // A descriptor the program passed may share its description with the input, which the
+      // device makes non-blocking: wait for room instead of dropping the rest of the frame.
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
+      }
       return;
     }
     s += w;

@@ -32,10 +32,16 @@ struct SignalShared {
   volatile sig_atomic_t gpm_fd = -1;  // the gpm connection, -1 none
   volatile sig_atomic_t tone_on = 0;  // a console tone is sounding (KIOCSOUND)
   volatile sig_atomic_t hangup_is_lost = 0;  // SIGHUP goes to the program's lost callback
+  // A descriptor the caller passed, whose description (shared with the caller's other
+  // descriptors, often 0, 1 and 2) the device makes non-blocking: its own flags go back
+  // whenever the terminal is given back. -1: none.
+  volatile sig_atomic_t caller_in_fd = -1;
+  int caller_in_flags = 0;
 };
 extern SignalShared g_sig;
 
-// write_all: writes n bytes to fd, going on after EINTR and short writes; async-signal-safe.
+// write_all: writes n bytes to fd, going on after EINTR and short writes and waiting for room
+// on a non-blocking descriptor; async-signal-safe.
 void write_all(int fd, const char* s, std::size_t n);
 // write_str: writes s to the terminal, if one is open.
 void write_str(const char* s);

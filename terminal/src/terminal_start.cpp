@@ -27,10 +27,6 @@ constexpr const char* DEFAULT_TTY = "/dev/tty";
 
 TerminalDevice* g_dev = nullptr;
 bool g_lost = false;
-// A descriptor the caller passed: the device works on a copy of it, and its file status
-// flags (shared with the copy) are put back at stop.
-int g_caller_in_fd = -1;
-int g_caller_in_flags = 0;
 
 // The device's copy of the caller's descriptor, or the terminal opened; -1 on failure.
 int take_fd(int caller_fd, const char* path, int open_flags) {
@@ -67,8 +63,8 @@ bool terminal_start(const TerminalOptions* options) {
   // that flag with the copy.
   const int flags = ::fcntl(in_fd, F_GETFL);
   if (opts.in_fd >= 0) {
-    g_caller_in_fd = opts.in_fd;
-    g_caller_in_flags = flags;
+    g_sig.caller_in_flags = flags;
+    g_sig.caller_in_fd = opts.in_fd;
   }
   ::fcntl(in_fd, F_SETFL, flags | O_NONBLOCK);
   terminal_settings_set(opts);
@@ -77,8 +73,8 @@ bool terminal_start(const TerminalOptions* options) {
   if (!dev->open(in_fd, out_fd)) {
     dev->close();
     delete dev;
-    if (g_caller_in_fd >= 0) ::fcntl(g_caller_in_fd, F_SETFL, g_caller_in_flags);
-    g_caller_in_fd = -1;
+    if (g_sig.caller_in_fd >= 0) ::fcntl(g_sig.caller_in_fd, F_SETFL, g_sig.caller_in_flags);
+    g_sig.caller_in_fd = -1;
     return false;
   }
   g_dev = dev;
@@ -110,8 +106,8 @@ void terminal_stop() {
   dev->close();
   platform_install(nullptr);
   delete dev;
-  if (g_caller_in_fd >= 0) ::fcntl(g_caller_in_fd, F_SETFL, g_caller_in_flags);
-  g_caller_in_fd = -1;
+  if (g_sig.caller_in_fd >= 0) ::fcntl(g_sig.caller_in_fd, F_SETFL, g_sig.caller_in_flags);
+  g_sig.caller_in_fd = -1;
 }
 
 bool terminal_lost() { return g_lost; }

@@ -40,12 +40,16 @@ class PtyProgram:
                                      preexec_fn=setup, env=full_env, close_fds=True)
         self._out = bytearray()
         self._stop = False
+        self._paused_until = 0.0
         self._lock = threading.Lock()
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
 
     def _read(self):
         while not self._stop:
+            if time.monotonic() < self._paused_until:
+                time.sleep(0.02)
+                continue
             if not select.select([self.master], [], [], 0.05)[0]:
                 continue
             try:
@@ -56,6 +60,10 @@ class PtyProgram:
                 return
             with self._lock:
                 self._out += data
+
+    def pause_reading(self, seconds):
+        """The terminal reads nothing for a while, as a slow link or a busy terminal does."""
+        self._paused_until = time.monotonic() + seconds
 
     def _stop_reading(self):
         self._stop = True

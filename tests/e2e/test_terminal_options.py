@@ -4,6 +4,7 @@ policy the device installs nothing), and a lost terminal that a program's callba
 while its nested loops unwind with Esc."""
 
 import os
+import re
 import signal
 import sys
 import tempfile
@@ -59,6 +60,35 @@ def test_descriptors_the_program_passes():
     with Log() as log, probe(log, ctty=False) as p:
         assert p.wait() == 1
         assert "needs a terminal (/dev/tty:" in p.stderr(), p.stderr()
+
+
+ESCAPE = re.compile(rb"\x1b(\[[0-9;?$ ]*[@-~]|[()][0-9A-Za-z]|[=>78])")
+
+
+def test_frames_arrive_whole_on_descriptors_that_share_the_input():
+    """Descriptors 0 and 1 are one open file, which the device makes non-blocking for its
+    input: a frame larger than the terminal takes at once still arrives whole while the
+    terminal reads slowly."""
+    cols, rows = 132, 60  # the widest screen
+    with Log() as log, probe(log, "--fds", ctty=False, cols=cols, rows=rows) as p:
+        p.wait_output(b"termprobe ready")
+        start = len(p.output())
+        p.pause_reading(0.5)
+        p.write(b"f")
+        p.wait_output(b"filled", start)
+        expected = [bytes(ord("A") + (x + 2 * y) % 26 for x in range(1, cols + 1))
+                    for y in range(1, rows)]
+        deadline = time.monotonic() + 10
+        while True:
+            text = ESCAPE.sub(b"", p.output()[start:])
+            missing = [y for y, row in enumerate(expected, 1) if row not in text]
+            if not missing or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+        assert not missing, f"rows never drawn whole: {missing[:10]}"
+        p.write(b"s")
+        assert p.wait() == 5, p.stderr()
+        assert log.lines() == ["stopped restored, actions kept", "flags kept"], log.lines()
 
 
 def test_terminal_path():

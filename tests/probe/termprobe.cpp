@@ -11,7 +11,8 @@
 // TERM it then ends the process with status 42 (under --signals-none it only notes it).
 //
 // It shows "termprobe ready" and the last key ("key 0x1E61"). 'm' opens a menu whose F1 help
-// opens a message box (three loops nested); Ctrl-X quits with 0; Esc in the main loop ends
+// opens a message box (three loops nested); 'f' fills the screen with a pattern of letters, each
+// cell in its own colours, and "filled" (a frame of every cell, for slow readers); Ctrl-X quits with 0; Esc in the main loop ends
 // with 3, logging "unwound"; 's' stops the terminal and ends with 5, logging "stopped
 // restored" or "stopped raw" and whether every signal's action is the program's again.
 #include <fcntl.h>
@@ -31,6 +32,7 @@ using namespace textui;
 constexpr KeyCode KC_CTRL_X = 0x2D18;
 constexpr KeyCode KC_LOWER_M = 0x326D;
 constexpr KeyCode KC_LOWER_S = 0x1F73;
+constexpr KeyCode KC_LOWER_F = 0x2166;
 
 struct SigName {
   int sig;
@@ -86,6 +88,21 @@ void help(std::int16_t) {
   msgbox_show(&box, 10, 8);
   msgbox_free(&box);
   log_line("help closed");
+}
+
+// The letter of cell (x, y) in the fill pattern; the tests know it.
+char fill_letter(int x, int y) { return static_cast<char>('A' + (x + 2 * y) % 26); }
+
+void fill_screen() {
+  const int w = screen_width(), h = screen_height();
+  for (int y = 1; y <= h; ++y)
+    for (int x = 1; x <= w; ++x) {
+      const char cell[2] = {fill_letter(x, y), '\0'};
+      screen_set_attr(static_cast<std::uint8_t>((x * 7 + y) & 0x7F));
+      put_text_at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), cell);
+    }
+  screen_set_attr(0x07);
+  put_text_at(1, static_cast<std::int16_t>(h), "filled");
 }
 
 void run_menu() {
@@ -161,6 +178,7 @@ int main(int argc, char** argv) {
     screen_puts(line);
     if (k == KC_CTRL_X) return 0;
     if (k == KC_LOWER_M) run_menu();
+    if (k == KC_LOWER_F) fill_screen();
     if (k == KC_ESC) {
       log_line("unwound", terminal_lost() ? " lost" : "");
       terminal_stop();
