@@ -22,9 +22,15 @@ class PtyProgram:
     pty is (as in a tmux pane or over ssh); else it has no controlling terminal at all and
     gets the pty as its standard input and output only."""
 
-    def __init__(self, argv, env=None, ctty=True, cols=80, rows=25):
+    def __init__(self, argv, env=None, ctty=True, cols=80, rows=25, noflsh=False):
         self.master, self.slave = os.openpty()
         self.resize(cols, rows)
+        if noflsh:
+            # A Ctrl-C or Ctrl-Z typed once the program has given the terminal back would make
+            # the kernel discard the output not yet read, the restoring strings among it.
+            modes = termios.tcgetattr(self.slave)
+            modes[3] |= termios.NOFLSH
+            termios.tcsetattr(self.slave, termios.TCSANOW, modes)
         self.original = termios.tcgetattr(self.slave)
         full_env = dict(os.environ)
         full_env.update(sys_env)

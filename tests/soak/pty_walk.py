@@ -110,7 +110,8 @@ def one_run(bin_dir, program, seed, run, n, resize_every, first_event, work):
     sent = []
     faults = []
     events = resizes = 0
-    with PtyProgram([os.path.join(bin_dir, program)], env=env, cols=cols, rows=rows) as p:
+    with PtyProgram([os.path.join(bin_dir, program)], env=env, cols=cols, rows=rows,
+                    noflsh=True) as p:
         # Keys typed before the program has taken the terminal are the shell's (Ctrl-C would
         # end it there): the walk starts once the program's screen is up.
         p.wait_output(b"\x1b[?1049h", timeout=30)
@@ -165,7 +166,7 @@ def one_run(bin_dir, program, seed, run, n, resize_every, first_event, work):
         with open(path[:-len(".bytes")] + ".out", "wb") as f:
             f.write(out)
         return (events, f"{program} run {run}: " + "; ".join(faults) + f"\n  bytes sent: {path}"
-                f"\n  output's end: {out[-300:]!r}", resizes)
+                f"\n  output's end: {out[-300:]!r}\n  stderr: {err[-300:]!r}", resizes)
     return events, None, resizes
 
 
