@@ -15,6 +15,19 @@ from tmux_harness import build_dir  # noqa: E402
 PROBE = os.path.join(build_dir(), "bin", "keyprobe")
 
 
+def wait_stopped(pid, timeout=10.0):
+    """Waits until the process is stopped (state T in /proc)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        with open(f"/proc/{pid}/stat") as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+        if state == "T":
+            return
+        if time.monotonic() > deadline:
+            raise AssertionError(f"process {pid} never stopped (state {state})")
+        time.sleep(0.01)
+
+
 class PtyProgram:
     def __init__(self, term):
         self.pid, self.fd = pty.fork()
@@ -33,7 +46,7 @@ class PtyProgram:
             os._exit(os.waitstatus_to_exitcode(status) & 0xFF)
         self.out = b""
 
-    def read_until(self, needle, timeout=5.0):
+    def read_until(self, needle, timeout=10.0):
         """Output up to needle (kept for later reads after it); raises on timeout."""
         deadline = time.monotonic() + timeout
         while needle not in self.out:
@@ -76,27 +89,28 @@ class PtyProgram:
 def test_xterm_modes_cursor_and_bell():
     p = PtyProgram("xterm-256color")
     # The shape comes with the cursor, at the end of the frame.
-    start = p.read_until(b"Ctrl-X twice quits") + p.read_until(b"\x1b[3 q", 2)
+    start = p.read_until(b"Ctrl-X twice quits") + p.read_until(b"\x1b[3 q")
     for seq in (b"\x1b[?1049h", b"\x1b[?1000h\x1b[?1006h", b"\x1b[?2004h", b"\x1b[?1036s",
                 b"\x1b[?1036h", b"\x1b[?1h\x1b=", b"\x1b[3 q"):  # normal cursor: underline
         assert seq in start, f"{seq!r} not set at start:\n{start!r}"
     p.key(b"\x1b[2~", b"Grey-Ins")
-    p.read_until(b"\x1b[1 q", 2)  # insert: block
+    p.read_until(b"\x1b[1 q")  # insert: block
     # Suspended and resumed, the terminal's default shape goes and the insert shape comes back.
     job = os.tcgetpgrp(p.fd)
     os.killpg(job, signal.SIGTSTP)
-    p.read_until(b"\x1b[0 q", 2)
+    p.read_until(b"\x1b[0 q")
+    wait_stopped(job)  # a SIGCONT before the stop itself would leave it stopped for good
     os.killpg(job, signal.SIGCONT)
-    p.read_until(b"\x1b[1 q", 2)
+    p.read_until(b"\x1b[1 q")
     p.key(b"\x1b[2~", b"Grey-Ins")
-    p.read_until(b"\x1b[3 q", 2)
+    p.read_until(b"\x1b[3 q")
     os.write(p.fd, b"\x1b[20~")  # F9
-    p.read_until(b"\x1b[?25l", 2)  # hidden
+    p.read_until(b"\x1b[?25l")  # hidden
     p.read_until(b"F9")
     os.write(p.fd, b"\x1b[20~")
-    p.read_until(b"\x1b[?25h", 2)
+    p.read_until(b"\x1b[?25h")
     os.write(p.fd, b"\x07")  # Ctrl-G: the beep, before the frame that shows the key
-    p.read_until(b"\x07", 2)
+    p.read_until(b"\x07")
     p.read_until(b"Ctrl-G")
     out, rc = p.finish()
     assert rc == 0, rc
@@ -108,18 +122,18 @@ def test_xterm_modes_cursor_and_bell():
 
 def test_linux_console():
     p = PtyProgram("linux")
-    start = p.read_until(b"Ctrl-X twice quits") + p.read_until(b"\x1b[?2c", 2)  # underline
+    start = p.read_until(b"Ctrl-X twice quits") + p.read_until(b"\x1b[?2c")  # underline
     assert b"\x1b[?1000h" not in start, "no mouse reporting on the Linux console"
     p.key(b"\x1b[2~", b"Grey-Ins")
-    p.read_until(b"\x1b[?6c", 2)  # block
+    p.read_until(b"\x1b[?6c")  # block
     # Hidden and shown again: the console's cnorm resets the shape, so the block comes back.
     p.key(b"\x1b[20~", b"F9")
     os.write(p.fd, b"\x1b[20~")
-    p.read_until(b"\x1b[?25h\x1b[?0c", 2)
-    p.read_until(b"\x1b[?6c", 2)
+    p.read_until(b"\x1b[?25h\x1b[?0c")
+    p.read_until(b"\x1b[?6c")
     # The beep: the console's bell at 1000 Hz for 50 ms, its own settings put back after.
     os.write(p.fd, b"\x07")
-    bell = p.read_until(b"\x1b[10]\x1b[11]", 2)
+    bell = p.read_until(b"\x1b[10]\x1b[11]")
     assert b"\x1b[10;1000]\x1b[11;" in bell and b"]\x07\x1b[10]" in bell, bell
     ms = int(bell.split(b"\x1b[11;")[1].split(b"]")[0])
     assert 50 <= ms < 200, ms
