@@ -9,7 +9,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import Pane, build_dir, tty_checked  # noqa: E402
+from tmux_harness import Pane, build_dir, run_cases, tty_checked  # noqa: E402
 
 BIN = os.path.join(build_dir(), "bin")
 
@@ -84,15 +84,7 @@ def run(name, program, env, steps):
 
 
 def main():
-    failed = 0
-    for case in CASES:
-        try:
-            run(*case)
-            print(f"ok   focus: {case[0]}")
-        except AssertionError as e:
-            failed += 1
-            print(f"FAIL focus: {case[0]}\n{e}")
-    return 1 if failed else 0
+    return run_cases("focus", CASES, run)
 
 
 if __name__ == "__main__":

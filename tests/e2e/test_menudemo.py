@@ -8,7 +8,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import Pane, build_dir, expect_rows, tty_checked  # noqa: E402
+from tmux_harness import (Pane, build_dir, expect_exit_restored, expect_rows,  # noqa: E402
+                          run_cases, tty_checked)
 
 BIN = os.path.join(build_dir(), "bin")
 PROGRAM = os.path.join(BIN, "menudemo")
@@ -341,25 +342,11 @@ def run(name, size, form_found, steps, status, extra_env=None):
             time.sleep(0.1)
             for step in steps:
                 step(p)
-            got = p.wait_exit_status()
-            assert got == status, f"exit status {got}, expected {status}"
-            p.wait_for(lambda _: "TTY-RESTORED" in p.all_text(),
-                       what="the terminal modes restored")
-            modes = p.terminal_modes()
-            assert (modes["alternate_screen"], modes["cursor_shown"], modes["mouse_any"]) == (
-                "0", "1", "0"), modes
+            expect_exit_restored(p, status)
 
 
 def main():
-    failed = 0
-    for case in CASES:
-        try:
-            run(*case)
-            print(f"ok   menudemo: {case[0]}")
-        except AssertionError as e:
-            failed += 1
-            print(f"FAIL menudemo: {case[0]}\n{e}")
-    return 1 if failed else 0
+    return run_cases("menudemo", CASES, run)
 
 
 if __name__ == "__main__":

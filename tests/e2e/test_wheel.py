@@ -8,7 +8,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import expect_rows  # noqa: E402
+from tmux_harness import expect_rows, run_cases  # noqa: E402
 from test_menudemo import (QUIET, check_bar, check_no_pulldown, check_pulldown,  # noqa: E402
                            click, key, run, screen)
 
@@ -95,15 +95,7 @@ CASES = [
 
 
 def main():
-    failed = 0
-    for case in CASES:
-        try:
-            run(*case)
-            print(f"ok   wheel: {case[0]}")
-        except AssertionError as e:
-            failed += 1
-            print(f"FAIL wheel: {case[0]}\n{e}")
-    return 1 if failed else 0
+    return run_cases("wheel", CASES, run)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import Pane, build_dir, expect_rows, tty_checked  # noqa: E402
+from tmux_harness import (Pane, build_dir, expect_exit_restored, expect_rows,  # noqa: E402
+                          run_cases, tty_checked)
 
 PROGRAM = os.path.join(build_dir(), "bin", "windemo")
 QUIET = 0.3  # how long an input that must change nothing is given to show an effect
@@ -245,24 +246,11 @@ def run(name, size, steps, status):
         p.wait_text(PROMPT + "10")
         for step in steps:
             step(p)
-        got = p.wait_exit_status()
-        assert got == status, f"exit status {got}, expected {status}"
-        p.wait_for(lambda _: "TTY-RESTORED" in p.all_text(), what="the terminal modes restored")
-        modes = p.terminal_modes()
-        assert (modes["alternate_screen"], modes["cursor_shown"], modes["mouse_any"]) == (
-            "0", "1", "0"), modes
+        expect_exit_restored(p, status)
 
 
 def main():
-    failed = 0
-    for name, size, steps, status in CASES:
-        try:
-            run(name, size, steps, status)
-            print(f"ok   windemo: {name}")
-        except AssertionError as e:
-            failed += 1
-            print(f"FAIL windemo: {name}\n{e}")
-    return 1 if failed else 0
+    return run_cases("windemo", CASES, run)
 
 
 if __name__ == "__main__":

@@ -271,6 +271,31 @@ def tty_checked(command):
             "echo EXIT-STATUS=$rc; read _; exit $rc'")
 
 
+def expect_exit_restored(p, status):
+    """The program in a tty_checked pane ended with status and gave the terminal back: its
+    modes, the normal screen, the cursor shown, no mouse reporting."""
+    got = p.wait_exit_status()
+    assert got == status, f"exit status {got}, expected {status}"
+    p.wait_for(lambda _: "TTY-RESTORED" in p.all_text(), what="the terminal modes restored")
+    modes = p.terminal_modes()
+    assert (modes["alternate_screen"], modes["cursor_shown"], modes["mouse_any"]) == (
+        "0", "1", "0"), modes
+
+
+def run_cases(label, cases, run):
+    """Runs run(*case) for each case (its first item names it), printing ok or FAIL with the
+    reason; the exit status for the test runner: 1 when any case failed."""
+    failed = 0
+    for case in cases:
+        try:
+            run(*case)
+            print(f"ok   {label}: {case[0]}")
+        except AssertionError as e:
+            failed += 1
+            print(f"FAIL {label}: {case[0]}\n{e}")
+    return 1 if failed else 0
+
+
 def expect_rows(what, got, want):
     """Compares two pictures (lists of rows); on a mismatch raises with both sides."""
     if got != want:
