@@ -133,49 +133,49 @@ def screen(p):
     return p.rows(), p.attr_rows()
 
 
-def key(k, until=None, check=None):
+def acts(send, what, check=None):
+    """A step: send(p) acts, then the screen must change (the rest of that frame is let in)."""
     def step(p):
         before = screen(p)
-        p.send(k)
-        if until is None:
-            deadline = time.monotonic() + 10
-            while screen(p) == before:
-                if time.monotonic() > deadline:
-                    raise AssertionError(f"no effect of {k}; screen:\n" + p.text())
-                time.sleep(0.02)
-            time.sleep(0.05)  # the rest of the same frame
-        else:
-            p.wait_for(until, what=f"the effect of {k}")
-        if check:
-            check(p)
-    return step
-
-
-def click(col, row, button="left", check=None):
-    def step(p):
-        before = screen(p)
-        p.click(col, row, button)
-        deadline = time.monotonic() + 10
-        while screen(p) == before:
-            if time.monotonic() > deadline:
-                raise AssertionError(f"no effect of a {button} click at {col},{row}:\n" + p.text())
-            time.sleep(0.02)
+        send(p)
+        p.wait_for(lambda _: screen(p) != before, what=f"the effect of {what}")
         time.sleep(0.05)
         if check:
             check(p)
     return step
 
 
-def inert(k):
-    """A key that must change nothing on the screen."""
+def changes_nothing(send, what):
+    """A step: send(p) acts, and the screen must stay as it was, characters and colours."""
     def step(p):
         before = screen(p)
-        p.send(k)
+        send(p)
         time.sleep(QUIET)
         got = screen(p)
-        expect_rows(f"screen after {k}", got[0], before[0])
-        expect_rows(f"colours after {k}", got[1], before[1])
+        expect_rows(f"screen after {what}", got[0], before[0])
+        expect_rows(f"colours after {what}", got[1], before[1])
     return step
+
+
+def key(k, until=None, check=None):
+    if until is None:
+        return acts(lambda p: p.send(k), k, check)
+
+    def step(p):
+        p.send(k)
+        p.wait_for(until, what=f"the effect of {k}")
+        if check:
+            check(p)
+    return step
+
+
+def click(col, row, button="left", check=None):
+    return acts(lambda p: p.click(col, row, button), f"a {button} click at {col},{row}", check)
+
+
+def inert(k):
+    """A key that must change nothing on the screen."""
+    return changes_nothing(lambda p: p.send(k), k)
 
 
 def bell_rung(p):

@@ -8,38 +8,20 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import expect_rows, run_cases  # noqa: E402
-from test_menudemo import (QUIET, check_bar, check_no_pulldown, check_pulldown,  # noqa: E402
-                           click, key, run, screen)
+from tmux_harness import run_cases  # noqa: E402
+from test_menudemo import (acts, changes_nothing, check_bar, check_no_pulldown,  # noqa: E402
+                           check_pulldown, click, key, run)
 
 SGR = {"up": b"\x1b[<64;40;12M", "down": b"\x1b[<65;40;12M"}
 LEGACY = {"up": b"\x1b[M`HR", "down": b"\x1b[MaHR"}
 
 
 def notch(direction, check=None, encoding=SGR):
-    def step(p):
-        before = screen(p)
-        p.send_hex(encoding[direction])
-        deadline = time.monotonic() + 10
-        while screen(p) == before:
-            if time.monotonic() > deadline:
-                raise AssertionError(f"no effect of a wheel notch {direction}:\n" + p.text())
-            time.sleep(0.02)
-        time.sleep(0.05)
-        if check:
-            check(p)
-    return step
+    return acts(lambda p: p.send_hex(encoding[direction]), f"a wheel notch {direction}", check)
 
 
 def inert_notch(direction):
-    def step(p):
-        before = screen(p)
-        p.send_hex(SGR[direction])
-        time.sleep(QUIET)
-        got = screen(p)
-        expect_rows(f"screen after a notch {direction}", got[0], before[0])
-        expect_rows(f"colours after a notch {direction}", got[1], before[1])
-    return step
+    return changes_nothing(lambda p: p.send_hex(SGR[direction]), f"a notch {direction}")
 
 
 def mouse_reporting(flag):

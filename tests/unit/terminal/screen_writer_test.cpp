@@ -77,28 +77,17 @@ WriterCaps linux_caps() {
 }
 
 WriterCaps vt100_caps() {
-  WriterCaps c;
-  c.cup = xterm_caps().cup;
-  c.cuf = csi1("C");
-  c.cub = csi1("D");
-  c.cud = csi1("B");
-  c.cuu = csi1("A");
-  c.home = "\x1b[H";
-  c.cr = "\r";
-  c.cuf1 = "\x1b[C";
-  c.cub1 = "\b";
-  c.cud1 = "\n";
-  c.cuu1 = "\x1b[A";
-  c.el = "\x1b[K";
+  // xterm's motions without the column/row, erase and repeat forms; no colours, no bce.
+  WriterCaps c = xterm_caps();
+  c.hpa = c.vpa = c.ech = c.rep = c.setaf = c.setab = nullptr;
+  c.civis = c.cnorm = "";
   c.clear = "\x1b[H\x1b[J";
   c.sgr0 = "\x1b[m\x0f";
-  c.bold = "\x1b[1m";
-  c.blink = "\x1b[5m";
-  c.rev = "\x1b[7m";
   c.smacs = "\x0e";
   c.rmacs = "\x0f";
   c.acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
-  c.am = c.xenl = true;
+  c.colors = 0;
+  c.bce = false;
   c.utf8 = false;
   return c;
 }
