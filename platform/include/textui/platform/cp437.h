@@ -1,9 +1,12 @@
-// Code page 437: the character set of the PC text screen, as Unicode.
+// Code page 437: the character set of the PC text screen, as Unicode, whatever page is
+// active (for what is written in 437: tests, the pictures of 437 dumps).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include <textui/platform/code_page.h>
 
 namespace textui {
 
@@ -14,9 +17,6 @@ char32_t cp437_to_unicode(std::uint8_t ch);
 bool cp437_from_unicode(char32_t cp, std::uint8_t* out);
 // cp437_to_utf8: a byte string as UTF-8 text, one glyph per byte.
 std::string cp437_to_utf8(const std::string& bytes);
-// utf8_next: the UTF-8 character at text[*i], moving *i past it; a malformed sequence gives
-// U+FFFD and moves one byte.
-char32_t utf8_next(std::string_view text, std::size_t* i);
 // utf8_to_cp437: UTF-8 text as bytes (for tests writing box drawing as text); unknown -> '?'.
 std::string utf8_to_cp437(const std::string& text);
 

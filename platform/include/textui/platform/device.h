@@ -37,6 +37,8 @@ class Device {
   // cursor on the cell for screen readers and braille displays, which follow it.
   virtual void focus_hint(int /*x*/, int /*y*/) {}
   virtual void focus_clear() {}
+  // code_page_changed: the active code page is another; what is shown must be drawn again.
+  virtual void code_page_changed() {}
   // Speaker: a tone starts, time passes, silence.
   virtual void tone(unsigned /*hz*/) {}
   virtual void sleep_ms(unsigned ms);
