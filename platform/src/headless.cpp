@@ -2,6 +2,7 @@
 #include <textui/platform/headless.h>
 #include <textui/platform/keyboard.h>
 #include <textui/platform/mouse_driver.h>
+#include <textui/platform/quote.h>
 #include <textui/platform/screen.h>
 
 #include <algorithm>
@@ -16,7 +17,8 @@ HeadlessEvent hkey(KeyCode key) { return HeadlessEvent{HeadlessEvent::Kind::key,
 HeadlessEvent hkey(const char* name) {
   KeyCode k = 0;
   if (name == nullptr || !key_by_name(name, &k)) {
-    std::fprintf(stderr, "headless: unknown key name \"%s\"\n", name != nullptr ? name : "");
+    std::fprintf(stderr, "headless: unknown key name %s\n",
+                 quote_for_message(name != nullptr ? name : "").c_str());
     std::fflush(stderr);
     std::abort();
   }

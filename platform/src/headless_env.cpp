@@ -3,6 +3,7 @@
 #include <textui/platform/device.h>
 #include <textui/platform/headless.h>
 #include <textui/platform/headless_script.h>
+#include <textui/platform/quote.h>
 #include <textui/platform/screen.h>
 
 #include <cerrno>
@@ -76,7 +77,7 @@ bool read_file(const char* path, std::string* out) {
 }
 
 HeadlessEnvStart refuse(const char* what, const char* value, const char* why) {
-  std::fprintf(stderr, "textui: %s=%s: %s\n", what, value, why);
+  std::fprintf(stderr, "textui: %s=%s: %s\n", what, quote_for_message(value).c_str(), why);
   return HeadlessEnvStart::refused;
 }
 

@@ -4,6 +4,7 @@
 #include <textui/platform/headless_script.h>
 #include <textui/platform/keys.h>
 #include <textui/platform/mouse_driver.h>
+#include <textui/platform/quote.h>
 
 #include <cctype>
 #include <charconv>
@@ -13,15 +14,7 @@ namespace textui {
 
 namespace {
 
-constexpr std::size_t kShownTokenMax = 40;  // a faulty token is quoted up to this length
-
 bool blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string shown(std::string_view token) {
-  std::string s(token.substr(0, kShownTokenMax));
-  if (token.size() > kShownTokenMax) s += "...";
-  return s;
-}
 
 // UTF-8 text as code page 437 bytes; false (with the reason) when a character has no byte.
 bool to_cp437(std::string_view text, std::string* out, std::string* why) {
@@ -134,14 +127,14 @@ struct Parser {
     } else if (same_word(b, "right")) {
       button = MOUSE_BUTTON_RIGHT;
     } else {
-      return fail("click button \"" + shown(b) + "\" is neither left nor right");
+      return fail("click button " + quote_for_message(b) + " is neither left nor right");
     }
     const std::string_view cell = toks[*k + 2];
     const std::size_t comma = cell.find(',');
     int col = 0, row = 0;
     if (comma == std::string_view::npos || !parse_number(cell.substr(0, comma), &col) ||
         !parse_number(cell.substr(comma + 1), &row))
-      return fail("click cell \"" + shown(cell) + "\" is not COLUMN,ROW such as 12,3");
+      return fail("click cell " + quote_for_message(cell) + " is not COLUMN,ROW such as 12,3");
     if (col < 1 || col > width || row < 1 || row > height) {
       char buf[96];
       std::snprintf(buf, sizeof buf, "click cell %d,%d is outside the screen of %d x %d", col,
@@ -161,7 +154,7 @@ struct Parser {
     const char* end = a.data() + a.size();
     const auto [stop, error] = std::from_chars(a.data(), end, v, 16);
     if (a.empty() || a.size() > 2 || error != std::errc{} || stop != end)
-      return fail("screen attribute \"" + shown(a) + "\" is no hex byte");
+      return fail("screen attribute " + quote_for_message(a) + " is no hex byte");
     out->has_screen = true;
     out->screen_attr = static_cast<std::uint8_t>(v);
     return true;
@@ -211,7 +204,7 @@ struct Parser {
         return fail("screen belongs on a line of its own");
       } else {
         KeyCode key = 0;
-        if (!key_by_name(t, &key)) return fail("unknown key name \"" + shown(t) + "\"");
+        if (!key_by_name(t, &key)) return fail("unknown key name " + quote_for_message(t));
         group.push_back(hkey(key));
         pending = true;
       }

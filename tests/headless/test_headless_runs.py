@@ -64,9 +64,9 @@ class HeadlessRuns(unittest.TestCase):
             self.assertEqual(dump, "", "nothing drawn")
 
     def test_settings_that_are_no_settings_are_refused(self):
-        for extra, says in [({"TEXTUI_SCREEN": "80by25"}, "TEXTUI_SCREEN=80by25"),
-                            ({"TEXTUI_SCREEN": "200x25"}, "TEXTUI_SCREEN=200x25"),
-                            ({"TEXTUI_DUMP": "sometimes"}, "TEXTUI_DUMP=sometimes")]:
+        for extra, says in [({"TEXTUI_SCREEN": "80by25"}, "TEXTUI_SCREEN=\"80by25\""),
+                            ({"TEXTUI_SCREEN": "200x25"}, "TEXTUI_SCREEN=\"200x25\""),
+                            ({"TEXTUI_DUMP": "sometimes"}, "TEXTUI_DUMP=\"sometimes\"")]:
             status, err, _ = run("windemo", "Enter\n", extra=extra)
             self.assertNotEqual(status, 0)
             self.assertIn(says, err)
