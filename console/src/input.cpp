@@ -132,6 +132,11 @@ void detect_enhanced_keyboard() {
       (kbd_status_byte3() & KBD_STATUS3_ENHANCED) != 0 ? MAX_FKEY_ENHANCED : MAX_FKEY_STANDARD;
 }
 
+bool key_waiting() {
+  choose_read_fn();
+  return read_key(static_cast<std::uint16_t>(st().kbd_read_fn + 1)) != 0;
+}
+
 void beep() {
   speaker_tone(BEEP_HZ);
   speaker_wait(BEEP_MS);

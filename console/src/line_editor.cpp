@@ -21,21 +21,34 @@ struct Field {
   int max;   // characters the field holds
   char line[EDIT_MAX_LENGTH];
   int p;  // cursor index, 0..max
+  char mask;     // what each character shows as, 0 for itself
+  bool replace;  // the next printable key replaces the text
+  bool refused;  // a character was refused since the last beep
 };
 
 void place_cursor(const Field& f) { screen_gotoxy(f.x + f.p, f.y); }
-
-// Rewrites the line from index `from` to its end and puts the cursor back at p.
-void rewrite_from(const Field& f, int from) {
-  screen_gotoxy(f.x + from, f.y);
-  screen_write(f.line + from, static_cast<std::size_t>(f.max - from));
-  place_cursor(f);
-}
 
 int end_of_text(const Field& f) {
   int n = f.max;
   while (n > 0 && f.line[n - 1] == ' ') --n;
   return n;
+}
+
+// Rewrites the line from index `from` to its end and puts the cursor back at p.
+void rewrite_from(const Field& f, int from) {
+  if (f.mask == 0) {
+    screen_gotoxy(f.x + from, f.y);
+    screen_write(f.line + from, static_cast<std::size_t>(f.max - from));
+  } else {
+    // Where the text ends moves with any edit, so the whole line is drawn again.
+    char shown[EDIT_MAX_LENGTH];
+    const int n = end_of_text(f);
+    std::memset(shown, f.mask, static_cast<std::size_t>(n));
+    std::memset(shown + n, ' ', static_cast<std::size_t>(f.max - n));
+    screen_gotoxy(f.x, f.y);
+    screen_write(shown, static_cast<std::size_t>(f.max));
+  }
+  place_cursor(f);
 }
 
 void show_mode_cursor() { set_cursor_shape(g_insert_mode == 1 ? CURSOR_INSERT : CURSOR_NORMAL); }
@@ -54,16 +67,46 @@ bool filtered(const Field& f, const EditLineOptions& opt, char* c) {
   return true;
 }
 
+// The first character typed into a text meant to be replaced: the filter sees it alone.
+void replace_text(Field& f, const EditLineOptions& opt, char c) {
+  Field fresh = f;
+  std::memset(fresh.line, ' ', static_cast<std::size_t>(f.max));
+  fresh.p = 0;
+  if (f.max == 0 || !filtered(fresh, opt, &c)) {
+    f.refused = true;
+    return;
+  }
+  fresh.line[0] = c;
+  fresh.p = 1;
+  fresh.replace = false;
+  f = fresh;
+  rewrite_from(f, 0);
+}
+
 void type_char(Field& f, const EditLineOptions& opt, char c) {
-  if (f.p >= f.max) return;
-  if (g_insert_mode == 1 && f.line[f.max - 1] != ' ') return;
-  if (!filtered(f, opt, &c)) return;
+  if (f.replace) return replace_text(f, opt, c);
+  const bool full = f.p >= f.max || (g_insert_mode == 1 && f.line[f.max - 1] != ' ');
+  if (full || !filtered(f, opt, &c)) {
+    f.refused = true;
+    return;
+  }
   if (g_insert_mode == 1) {
     std::memmove(f.line + f.p + 1, f.line + f.p, static_cast<std::size_t>(f.max - 1 - f.p));
   }
-  screen_putch(static_cast<std::uint8_t>(c));
+  if (f.mask == 0 && g_insert_mode == 0) {
+    screen_putch(static_cast<std::uint8_t>(c));
+    f.line[f.p++] = c;
+    return;
+  }
   f.line[f.p++] = c;
-  if (g_insert_mode == 1) rewrite_from(f, f.p);
+  rewrite_from(f, f.p - 1);
+}
+
+// A refusal beeps once the keys already typed are taken, so a paste sounds once.
+void beep_if_refused(Field& f, const EditLineOptions& opt, bool keys_waiting) {
+  if (!f.refused || keys_waiting) return;
+  f.refused = false;
+  if (opt.beep_refused) beep();
 }
 
 // Removes the character at index `at`; the last position becomes a blank.
@@ -72,8 +115,8 @@ void remove_at(Field& f, int at) {
   f.line[f.max - 1] = ' ';
 }
 
-// Handles a key with character 0 by its scan code.
-void scan_key(Field& f, std::uint8_t scan) {
+// Handles a key with character 0 by its scan code; false for a key it does not act on.
+bool scan_key(Field& f, std::uint8_t scan) {
   switch (scan) {
     case SCAN_LEFT:
       if (f.p > 0) --f.p;
@@ -90,22 +133,23 @@ void scan_key(Field& f, std::uint8_t scan) {
     case SCAN_INS:
       g_insert_mode = static_cast<std::int16_t>(1 - g_insert_mode);
       show_mode_cursor();
-      return;
+      return true;
     case SCAN_DEL:
       if (f.p < f.max) {
         remove_at(f, f.p);
         rewrite_from(f, f.p);
       }
-      return;
+      return true;
     case SCAN_CTRL_END:
       std::memset(f.line, ' ', static_cast<std::size_t>(f.max));
       f.p = 0;
       rewrite_from(f, 0);
-      return;
+      return true;
     default:
-      return;
+      return false;
   }
   place_cursor(f);
+  return true;
 }
 
 char* finish(EditBuffer* buf, const Field& f, bool accepted) {
@@ -148,29 +192,28 @@ char* edit_line_until(EditBuffer* buf, const EditLineOptions* options, EditLineE
   f.x = screen_wherex();
   f.y = screen_wherey();
   f.max = buf->max_length;
+  f.mask = opt.mask;
+  f.replace = opt.replace_on_type;
   const std::size_t given = strnlen(buf->text, static_cast<std::size_t>(f.max));
   std::memcpy(f.line, buf->text, given);
   std::memset(f.line + given, ' ', static_cast<std::size_t>(f.max) - given);
   show_mode_cursor();
-  screen_write(f.line, static_cast<std::size_t>(f.max));
   f.p = opt.start_pos < 0 ? 0 : opt.start_pos > f.max ? f.max : opt.start_pos;
-  place_cursor(f);
+  rewrite_from(f, 0);
 
   // Pasted text arrives as characters only while the editor waits for them.
   kbd_set_paste_welcome(true);
   for (;;) {
     const KeyCode k = get_event(1);
     const std::uint8_t ch = key_char(k);
-    if (end != nullptr) *end = EditLineEnd{k, f.p};
-    if (named(opt, k)) {
-      return finish(buf, f, true);
-    } else if (ch == 0) {
-      scan_key(f, key_scan(k));
-    } else if (ch == CH_ENTER) {
-      return finish(buf, f, true);
-    } else if (ch == CH_ESC) {
-      return finish(buf, f, false);
+    if (end != nullptr) *end = EditLineEnd{k, f.p, f.replace};
+    const bool ends = named(opt, k) || ch == CH_ENTER || ch == CH_ESC;
+    beep_if_refused(f, opt, !ends);
+    if (ends) return finish(buf, f, ch != CH_ESC || named(opt, k));
+    if (ch == 0) {
+      if (scan_key(f, key_scan(k))) f.replace = false;
     } else if (ch == CH_BACKSPACE) {
+      f.replace = false;
       if (f.p > 0) {
         remove_at(f, f.p - 1);
         --f.p;
@@ -179,6 +222,7 @@ char* edit_line_until(EditBuffer* buf, const EditLineOptions* options, EditLineE
     } else if (ch >= 0x20) {
       type_char(f, opt, static_cast<char>(ch));
     }
+    beep_if_refused(f, opt, key_waiting());
   }
 }
 

@@ -1,5 +1,6 @@
 #include <textui/forms/display.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <textui/console.h>
@@ -76,13 +77,21 @@ void form_draw_field(Form* form, std::int16_t index) {
   const ScreenState st = screen_state();
   // Without an interior there is nowhere inside the form to draw.
   if (enter_interior(form)) {
+    const char* text = field_format(f);
     std::uint8_t attr = f->colour;
+    char blanks[FIELD_TEXT_MAX + 1];
     if (f->flags & FF_HIDDEN) {
+      // Blanks, not the value in the background's colour: the cells go to the terminal, its
+      // selection, screen readers and dumps, and a terminal without colour would show them.
       const std::uint8_t bg = (f->colour >> 4) & 7;
       attr = static_cast<std::uint8_t>(bg << 4 | bg);
+      const std::size_t n = std::min(std::strlen(text), sizeof blanks - 1);
+      std::memset(blanks, ' ', n);
+      blanks[n] = '\0';
+      text = blanks;
     }
     screen_set_attr(attr);
-    put_text_at(f->column, f->row, field_format(f));
+    put_text_at(f->column, f->row, text);
   }
   restore_console_state(st);
 }

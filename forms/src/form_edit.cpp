@@ -101,22 +101,22 @@ struct Session {
   EditBuffer buf{};
   char entered[EDIT_MAX_LENGTH + 1]{};
   int pos = 0;
+  bool fresh = false;  // entered by a key that moves: the first printable key replaces the text
+  bool refused = false;  // FT_LOGICAL, FT_CHOICE: a character refused since the last beep
   FieldValue pending{};  // FT_LOGICAL and FT_CHOICE: the value shown
   EditMessage message;
 };
 
 FormField* current(Session& s) { return s.form->fields[s.cur]; }
 
+// A hidden field's cells hold blanks or the mask, never its text, so the highlight shows as is.
 std::uint8_t highlight_attr(const Session& s, const FormField* f) {
   std::uint8_t a = s.opt.highlight;
   if (a == 0) a = static_cast<std::uint8_t>((f->colour & 0x07) << 4 | (f->colour >> 4 & 0x07));
-  if (f->flags & FF_HIDDEN) {
-    // A bar in the highlight's background: the place shows, the text does not.
-    const std::uint8_t bg = a >> 4 & 0x07;
-    a = static_cast<std::uint8_t>(bg << 4 | bg);
-  }
   return a;
 }
+
+bool hidden(const FormField* f) { return (f->flags & FF_HIDDEN) != 0; }
 
 int interior_right(const Form* form) { return form->column + form->width - 2; }
 
@@ -144,12 +144,14 @@ void draw_pending(Session& s) {
   shown.value = s.pending;
   screen_set_attr(highlight_attr(s, current(s)));
   char text[SCREEN_MAX_COLUMNS + 1];
-  std::snprintf(text, sizeof text, "%-*.*s", s.w, s.w, field_format(&shown));
+  std::snprintf(text, sizeof text, "%-*.*s", s.w, s.w, hidden(&shown) ? "" : field_format(&shown));
   put_text_at(static_cast<std::int16_t>(s.x), static_cast<std::int16_t>(s.y), text);
 }
 
-void enter_field(Session& s, int index) {
+// by_key: entered by a key that moves (or at the start), not by a click.
+void enter_field(Session& s, int index, bool by_key) {
   s.cur = index;
+  s.fresh = by_key;
   FormField* f = current(s);
   s.x = s.form->column + f->column;
   s.y = s.form->row + f->row;
@@ -247,20 +249,27 @@ void choose_entry(Session& s, int by) {
   s.pending.as_byte = static_cast<std::uint8_t>(next);
 }
 
-void choose_letter(Session& s, std::uint8_t ch) {
+bool choose_letter(Session& s, std::uint8_t ch) {
   const FormField* f = current(s);
   for (int i = 1; i <= f->choice_count; ++i) {
     const int n = (s.pending.as_byte - 1 + i) % f->choice_count + 1;
     const char* entry = choice_item(static_cast<std::int16_t>(n - 1), '|', f->choice_list);
     if (ascii_upper(static_cast<std::uint8_t>(entry[0])) == ascii_upper(ch)) {
       s.pending.as_byte = static_cast<std::uint8_t>(n);
-      return;
+      return true;
     }
   }
+  return false;
 }
 
-// FT_LOGICAL and FT_CHOICE keys; false for a key they do not take.
-bool value_key(Session& s, KeyCode k) {
+// A printable character the field does not take is refused with the error beep, sounded
+// once the keys already typed are taken.
+void refuse_char(Session& s, std::uint8_t ch) {
+  if (ch >= 0x20 && ch != 0x7F) s.refused = true;
+}
+
+// FT_LOGICAL and FT_CHOICE keys.
+void value_key(Session& s, KeyCode k) {
   const FormField* f = current(s);
   const std::uint8_t ch = key_char(k);
   if (f->type == FT_LOGICAL) {
@@ -269,7 +278,7 @@ bool value_key(Session& s, KeyCode k) {
     } else {
       const char word[2] = {static_cast<char>(ascii_upper(ch)), '\0'};
       const std::uint8_t v = ch >= 0x20 ? bool_parse(word, f->format) : BOOL_UNKNOWN;
-      if (v == BOOL_UNKNOWN) return false;
+      if (v == BOOL_UNKNOWN) return refuse_char(s, ch);
       s.pending.as_byte = v;
     }
   } else if (ch == ' ' || k == KC_RIGHT) {
@@ -277,12 +286,11 @@ bool value_key(Session& s, KeyCode k) {
   } else if (k == KC_LEFT) {
     choose_entry(s, -1);
   } else if (ch > 0x20 && ch != 0x7F) {
-    choose_letter(s, ch);
+    if (!choose_letter(s, ch)) return refuse_char(s, ch);
   } else {
-    return false;
+    return;
   }
   draw_pending(s);
-  return true;
 }
 
 // Waits in the current field for a key that moves; the editor or the value keys take the rest.
@@ -297,18 +305,29 @@ KeyCode read_in_field(Session& s) {
     eo.filter = edit_filter(f);
     eo.filter_data = const_cast<FormField*>(f);
     eo.start_pos = s.pos;
+    // Blank for none: never the text itself.
+    if (hidden(f)) eo.mask = s.opt.mask != 0 ? s.opt.mask : ' ';
+    eo.replace_on_type = s.fresh;
+    eo.beep_refused = true;
     screen_set_attr(highlight_attr(s, f));
     screen_gotoxy(s.x, s.y);
     EditLineEnd end{};
     edit_line_until(&s.buf, &eo, &end);
     s.pos = end.pos;
+    s.fresh = end.replace_pending;
     return end.key;
   }
   for (;;) {
     screen_gotoxy(s.x, s.y);
     set_cursor_shape(CURSOR_NORMAL);
     const KeyCode k = get_event(1);
-    if (move_of(k, false) != Move::none || !value_key(s, k)) return k;
+    const bool moves = move_of(k, false) != Move::none;
+    if (!moves) value_key(s, k);
+    if (s.refused && (moves || !key_waiting())) {
+      s.refused = false;
+      beep();
+    }
+    if (moves) return k;
   }
 }
 
@@ -326,6 +345,7 @@ std::int16_t run(Session& s, StartValues& start) {
         if (target < 0) continue;
         if (target == s.cur) {
           s.pos = clicked_column(s);
+          s.fresh = false;
           continue;
         }
         break;
@@ -342,7 +362,7 @@ std::int16_t run(Session& s, StartValues& start) {
     }
     if (!take_value(s)) continue;
     leave_field(s);
-    enter_field(s, target);
+    enter_field(s, target, move != Move::click);
     if (move == Move::click) s.pos = clicked_column(s);
   }
 }
@@ -373,8 +393,10 @@ std::int16_t form_edit(Form* form, std::int16_t* field_no, const FormEditOptions
   // Fields, editor and message are placed in screen coordinates.
   screen_set_window(1, 1, outer.screen_width, outer.screen_height);
   const int asked = field_no != nullptr ? *field_no - 1 : -1;
-  enter_field(s, asked >= 0 && asked < form->field_count && editable(form->fields[asked]) ? asked
-                                                                                          : first);
+  enter_field(s,
+              asked >= 0 && asked < form->field_count && editable(form->fields[asked]) ? asked
+                                                                                        : first,
+              true);
   const std::int16_t result = run(s, start);
   if (field_no != nullptr) *field_no = static_cast<std::int16_t>(s.cur + 1);
 

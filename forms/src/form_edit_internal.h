@@ -18,7 +18,7 @@ inline constexpr const char* FORM_EDIT_VETOED = "This value is not accepted";
 
 // edited_in_editor: the types whose text the line editor edits.
 bool edited_in_editor(const FormField* f);
-// edit_length: characters the editor holds for the field (a date: room for YESTERDAY).
+// edit_length: characters the editor holds for the field (a date: the 8 it shows).
 int edit_length(const FormField* f);
 // edit_text: the value as the user edits it, cut to size - 1 bytes.
 void edit_text(const FormField* f, char* out, std::size_t size);

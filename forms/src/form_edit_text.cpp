@@ -19,7 +19,6 @@ namespace {
 
 constexpr const char* kKeywords[] = {"TODAY", "TOMORROW", "YESTERDAY"};
 constexpr int kDateLength = 8;
-constexpr int kLongestKeyword = 9;
 
 // The order a typed date is read in: day first only for DATE_DMY, as date_parse reads it.
 std::uint8_t typing_order(const FormField* f) {
@@ -186,31 +185,78 @@ std::uint16_t place_century(const FormField* f, std::uint16_t parsed) {
   return best != 0 ? best : parsed;
 }
 
+void format_message(const FormField* f, char* message) {
+  std::snprintf(message, FORM_EDIT_MESSAGE_MAX + 1, "Enter a date as %s",
+                typing_order(f) == DATE_DMY ? "dd.mm.yy" : "mm.dd.yy");
+}
+
+// The word a beginning of one stands for, when it begins no other; null otherwise.
+const char* keyword_of(const char* text, std::size_t n) {
+  const char* found = nullptr;
+  for (const char* word : kKeywords) {
+    std::size_t i = 0;
+    while (i < n && word[i] != '\0' && ascii_upper(static_cast<std::uint8_t>(text[i])) == word[i])
+      ++i;
+    if (i < n) continue;
+    if (found != nullptr) return nullptr;
+    found = word;
+  }
+  return found;
+}
+
+// For text shaped as a date (two digits each, separated as date_parse reads them) that names
+// no day: says which does not exist; false for text of another shape.
+bool no_such_date(const FormField* f, const char* text, char* message) {
+  static constexpr const char* kMonths[] = {"January", "February", "March",     "April",
+                                            "May",     "June",     "July",      "August",
+                                            "September", "October", "November", "December"};
+  if (std::strlen(text) != kDateLength) return false;
+  for (int i : {0, 1, 3, 4, 6, 7})
+    if (!is_digit(text[i])) return false;
+  for (int i : {2, 5})
+    if (text[i] != '.' && text[i] != '/') return false;
+  auto two = [text](int at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+  const bool dmy = typing_order(f) == DATE_DMY;
+  const int d = two(dmy ? 0 : 3), m = two(dmy ? 3 : 0), yy = two(6);
+  if (m < 1 || m > 12) {
+    std::snprintf(message, FORM_EDIT_MESSAGE_MAX + 1, "There is no month %d", m);
+  } else if (d == 0) {
+    say(message, "There is no day 0");
+  } else {
+    // Named in the century nearer today.
+    int td, tm;
+    long ty;
+    calendar_date(date_parse("TODAY", DATE_DMY), &td, &tm, &ty);
+    const long year = std::labs(yy - ty) <= std::labs(yy + 100 - ty) ? yy : yy + 100;
+    std::snprintf(message, FORM_EDIT_MESSAGE_MAX + 1, "There is no %d %s %ld", d, kMonths[m - 1],
+                  1900 + year);
+  }
+  return true;
+}
+
 bool text_to_date(const FormField* f, const char* text, std::uint16_t* day, char* message) {
   const char* b;
   const char* e;
   trim(text, &b, &e);
   const std::size_t n = static_cast<std::size_t>(e - b);
-  if (n == 0) {
-    *day = 0;
-    return true;
-  }
-  char word[kLongestKeyword + 1];
-  if (n > kLongestKeyword) {
-    std::snprintf(message, FORM_EDIT_MESSAGE_MAX + 1, "Enter a date as %s",
-                  typing_order(f) == DATE_DMY ? "dd.mm.yy" : "mm.dd.yy");
-    return false;
-  }
+  *day = 0;
+  if (n == 0) return true;
+  char word[kDateLength + 1];
+  if (n > kDateLength) return format_message(f, message), false;
   std::memcpy(word, b, n);
   word[n] = '\0';
+  if (!is_digit(word[0])) {
+    const char* keyword = keyword_of(word, n);
+    if (keyword != nullptr) *day = date_parse(keyword, typing_order(f));
+    if (*day == 0) format_message(f, message);
+    return *day != 0;
+  }
   *day = date_parse(word, typing_order(f));
-  const bool keyword = *day != 0 && !is_digit(word[0]);
-  if (*day != 0 && !keyword && n == kDateLength) *day = place_century(f, *day);
   if (*day == 0) {
-    std::snprintf(message, FORM_EDIT_MESSAGE_MAX + 1, "Enter a date as %s",
-                  typing_order(f) == DATE_DMY ? "dd.mm.yy" : "mm.dd.yy");
+    if (!no_such_date(f, word, message)) format_message(f, message);
     return false;
   }
+  *day = place_century(f, *day);
   return true;
 }
 
@@ -221,7 +267,7 @@ bool edited_in_editor(const FormField* f) {
 }
 
 int edit_length(const FormField* f) {
-  return f->type == FT_DATE ? kLongestKeyword : std::min<int>(f->width, EDIT_MAX_LENGTH);
+  return f->type == FT_DATE ? kDateLength : std::min<int>(f->width, EDIT_MAX_LENGTH);
 }
 
 void edit_text(const FormField* f, char* out, std::size_t size) {

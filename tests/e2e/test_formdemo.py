@@ -15,10 +15,9 @@ BIN = os.path.join(build_dir(), "bin")
 PROGRAM = os.path.join(BIN, "formdemo")
 
 FIELD, CURRENT, MESSAGE = 0x1E, 0x61, 0x4F  # yellow on blue; swapped; white on red
-HIDDEN_CURRENT = 0x66                        # the PIN while it is edited: one colour
 X = 30                                       # the fields' column
 ROW = {"name": 6, "born": 7, "insure": 8, "paid": 9, "amount": 10, "pin": 11}
-WIDTH = {"name": 30, "born": 9, "insure": 13, "paid": 3, "amount": 8, "pin": 4}
+WIDTH = {"name": 30, "born": 8, "insure": 13, "paid": 3, "amount": 8, "pin": 4}
 MESSAGE_ROW = 18                             # under the form (rows 4 to 17)
 QUESTION = "Discard the changes to this record?"
 
@@ -33,11 +32,18 @@ def shows(p, field, text):
 
 
 def current(field):
-    """A check that the field is the highlighted one (its editor's cells, for a date 9)."""
+    """A check that the field is the highlighted one (its editor's cells)."""
     def check(p):
-        attr = HIDDEN_CURRENT if field == "pin" else CURRENT
         expect_rows(f"{field} highlighted", p.attr_rows(X, ROW[field], WIDTH[field], 1),
-                    [hx(attr, WIDTH[field])])
+                    [hx(CURRENT, WIDTH[field])])
+    return check
+
+
+def pin_masked(typed_text):
+    """The PIN shows one * per character and its characters appear nowhere on the screen."""
+    def check(p):
+        shows(p, "pin", ("*" * len(typed_text)).ljust(WIDTH["pin"]))
+        assert typed_text not in p.text(), p.text()
     return check
 
 
@@ -159,12 +165,12 @@ CASES = [
         typed("123.5"),
         key("Tab", until=lacks("Enter a number"),
             check=all_of(lambda p: shows(p, "amount", "  123.50"), current("pin"))),
-        typed("12a4", check=current("pin")),
+        typed("12a4", check=all_of(current("pin"), pin_masked("12a4"))),
         key("F10", until=has("This value is not accepted"),
             check=all_of(message("This value is not accepted"), current("pin"))),
         key("BSpace"),
         key("BSpace"),
-        typed("34"),
+        typed("34", check=pin_masked("1234")),
         key("F10", until=has("Record saved"),
             check=saved_box(["Name:          Jane Doe", "Date of birth: 01.01.30",
                              "Insurance:     Private", "Paid:          YES",
@@ -185,8 +191,8 @@ CASES = [
         key("Tab", check=all_of(lambda p: shows(p, "born", "01.01.70"), current("born"))),
         key("BTab", check=current("name")),
         key("BTab", check=current("pin")),
-        # The cells hold the PIN in one colour; four of the eight characters went in.
-        pasted("98765432", check=all_of(lambda p: shows(p, "pin", "9876"), current("pin"))),
+        # Four of the eight characters went in, shown as the mask.
+        pasted("98765432", check=all_of(pin_masked("9876"), current("pin"))),
         key("F10", until=has("Record saved"),
             check=saved_box(["Name:          " + "0123456789" * 3, "PIN:           set"])),
         lambda p: p.send("Enter"),

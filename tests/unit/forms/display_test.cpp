@@ -47,7 +47,7 @@ FormFile small_form() {
 }
 
 Picture small_form_picture() {
-  return Picture{{"┌──────┤ Hi ├──────┐", "│ Name:  42        │", "│Plus   abcd       │",
+  return Picture{{"┌──────┤ Hi ├──────┐", "│ Name:  42        │", "│Plus              │",
                   "│0             1   │", "└──────────────────┘"},
                  {rep("30", 9) + "3F3F" + rep("30", 9),
                   "30" + rep("30", 6) + "30" + rep("1E", 3) + rep("30", 8) + "30",
@@ -149,7 +149,7 @@ TEST(FormShow, ZeroFieldsShowAnEmptyFrame) {
 }
 
 // The independently written sample, shown at 1, 1: field n starts at screen column col + 1,
-// row row + 1; the hidden pin keeps its characters in attribute 0x11.
+// row row + 1; the hidden pin is a bar of blanks in attribute 0x11.
 TEST(FormShow, SampleFieldsWhereItsReadmeSays) {
   setenv("TZ", "UTC", 1);
   tzset();
@@ -165,7 +165,7 @@ TEST(FormShow, SampleFieldsWhereItsReadmeSays) {
        "     Name:  Ada                         ", "                                        ",
        "     Born:  01.03.92                    ", "      Due:  11.15.23                    ",
        "   Member:  YES                         ", "     Plan:  Plus                        ",
-       "            1234                        "},
+       "                                        "},
       {rep(b, 12) + rep(y, 5) + rep(b, 21) + rep(y, 2), rep(b, 12) + rep(y, 9) + rep(b, 19),
        rep(b, 12) + rep(w, 20) + rep(b, 8), rep(b, 12) + rep(w, 12) + rep(b, 16),
        rep(b, 12) + rep(y, 8) + rep(b, 20), rep(b, 12) + rep(y, 8) + rep(b, 20),
@@ -321,7 +321,7 @@ TEST(FormAccess, HideAndShowAFieldOnTheScreen) {
   const Picture shown{{" 42"}, {"1E1E1E"}};
   ASSERT_EQ(picture(11, 3, 3, 1), shown);
   ASSERT_EQ(form_set_attr(&s.form, 2, FA_HIDE), 0);
-  EXPECT_EQ(picture(11, 3, 3, 1), (Picture{{" 42"}, {"111111"}}));
+  EXPECT_EQ(picture(11, 3, 3, 1), (Picture{{"   "}, {"111111"}})) << "blanks, not the digits";
   ASSERT_EQ(form_set_attr(&s.form, 2, FA_SHOW), 0);
   EXPECT_EQ(picture(11, 3, 3, 1), shown);
   s.form.fields[1]->colour = 0xCE;  // blink and a bright background bit: neither is copied

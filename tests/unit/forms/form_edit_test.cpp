@@ -192,9 +192,9 @@ TEST(FormEdit, CurrentFieldIsHighlightedWithTheCursorInIt) {
   EXPECT_EQ(attrs_at(snaps[2], 11, 4, 3), hex(0x1E, 3));
   EXPECT_EQ(text_at(snaps[2], 11, 5, 8), "3.14    ");
   EXPECT_EQ(attrs_at(snaps[2], 11, 5, 8), hex(0x61, 8));
-  // The date's editor has room for YESTERDAY: one cell more than the date shows.
+  // The date's editor takes the cells the date shows in, no more.
   EXPECT_EQ(text_at(snaps[3], 11, 6, 10), "01.03.92  ");
-  EXPECT_EQ(attrs_at(snaps[3], 11, 6, 10), hex(0x61, 9) + hex(0x30));
+  EXPECT_EQ(attrs_at(snaps[3], 11, 6, 10), hex(0x61, 8) + hex(0x30, 2));
   EXPECT_EQ(cursor[4], std::make_pair(28, 4)) << "the logical field, over the protected one";
   EXPECT_EQ(text_at(snaps[4], 28, 4, 3), "NO ");
   EXPECT_EQ(attrs_at(snaps[4], 28, 4, 3), hex(0x61, 3));
@@ -238,6 +238,7 @@ struct TypeCase {
   std::int16_t field;
   Group keys;       // before F10
   std::string shows;  // the field's display text afterwards
+  std::size_t beeps = 0;  // for characters the field refused
 };
 void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.what; }
 class FormEditTypes : public ::testing::TestWithParam<TypeCase> {};
@@ -251,7 +252,7 @@ TEST_P(FormEditTypes, EditAndStore) {
   const int x = 3 + f.column;
   EXPECT_EQ(picture(x, 2 + f.row, static_cast<int>(c.shows.size()), 1).text[0], c.shows)
       << "redrawn";
-  EXPECT_EQ(e.dev.beeps.size(), 0u);
+  EXPECT_EQ(e.dev.beeps.size(), c.beeps);
 }
 
 // clang-format off
@@ -265,20 +266,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "n         "},
         TypeCase{"long: digits replace", 3, keys({"Ctrl-End"}) + typed("7"), "  7"},
         TypeCase{"long: letters and an inner sign are not taken", 3,
-                 keys({"Ctrl-End"}) + typed("1a-2."), " 12"},
+                 keys({"Ctrl-End"}) + typed("1a-2."), " 12", 1},
         TypeCase{"long: a leading sign is", 3, keys({"Ctrl-End"}) + typed("+5"), "  5"},
         TypeCase{"double: one decimal point", 4, keys({"Ctrl-End"}) + typed("12.5.0"),
-                 "   12.50"},
+                 "   12.50", 1},
         TypeCase{"double: empty is 0", 4, keys({"Ctrl-End"}), "    0.00"},
         TypeCase{"date: typed in the field's order", 5, keys({"Ctrl-End"}) + typed("05.03.85"),
                  "05.03.85"},
         TypeCase{"date: a keyword in either case", 5, keys({"Ctrl-End"}) + typed("today"),
                  "14.11.23"},
         TypeCase{"date: letters that spell no keyword are not taken", 5,
-                 keys({"Ctrl-End"}) + typed("TX-O/DAY"), "14.11.23"},
+                 keys({"Ctrl-End"}) + typed("TX-O/DAY"), "14.11.23", 1},
         TypeCase{"logical: Space toggles", 7, keys({"Space"}), "YES"},
         TypeCase{"logical: twice back", 7, keys({"Space", "Space"}), "NO "},
-        TypeCase{"logical: y sets, other letters do nothing", 7, typed("xyq"), "YES"},
+        TypeCase{"logical: y sets, other letters are refused", 7, typed("xyq"), "YES", 1},
         TypeCase{"logical: N clears", 7, keys({"Space"}) + typed("N"), "NO "},
         TypeCase{"choice: Space goes to the next entry", 8, keys({"Space"}), "Plus   "},
         TypeCase{"choice: Right wraps round", 8, keys({"Right", "Right", "Right"}), "Basic  "},
@@ -288,10 +289,32 @@ INSTANTIATE_TEST_SUITE_P(
     CaseNamesFromPrint());
 // clang-format on
 
-TEST(FormEdit, DateKeywordsAndTwoDigitYearsAreRead) {
-  Editing e;
-  EXPECT_EQ(e.run(5, {keys({"Ctrl-End"}) + typed("YESTERDAY") + keys({"F10"})}), 0);
-  EXPECT_EQ(e.f(5).value.as_date, kToday - 1);
+// The words fit the 8 cells of a date by their unique beginnings; the typing stops at the
+// field's end (YESTERDAY's Y is refused with the beep).
+TEST(FormEdit, DateWordsByTheirUniqueBeginnings) {
+  FormFile file;
+  file.fields.push_back(date_field("d", day(1, 1, 1960)).at(2, 1));
+  const struct {
+    const char* typed;
+    int shift;  // from today; 99: refused
+    std::size_t beeps;
+  } cases[] = {{"TODAY", 0, 0},     {"tod", 0, 0},     {"TOMORROW", 1, 0}, {"Tom", 1, 0},
+               {"YESTERDAY", -1, 1}, {"yesterda", -1, 0}, {"yes", -1, 0},  {"y", -1, 0},
+               {"TO", 99, 1},       {"t", 99, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Editing e(file);
+    std::vector<Group> script = {typed(c.typed) + keys({"F10"})};
+    if (c.shift == 99) script.push_back(keys({"Esc"}));
+    EXPECT_EQ(e.run(1, script), c.shift == 99 ? FORM_EDIT_CANCELLED : FORM_EDIT_ACCEPTED);
+    EXPECT_EQ(e.f(1).value.as_date, c.shift == 99 ? day(1, 1, 1960) : kToday + c.shift);
+    EXPECT_EQ(e.dev.beeps.size(), c.beeps);
+    for (const Picture& at : e.dev.snapshots) {
+      EXPECT_EQ(text_at(at, 13, 3, 1) + attrs_at(at, 13, 3, 1),
+                text_at(e.shown, 13, 3, 1) + attrs_at(e.shown, 13, 3, 1))
+          << "nothing past the field's 8 cells";
+    }
+  }
 }
 
 // --- refusals
@@ -347,6 +370,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"a date without points", 5, keys({"Ctrl-End"}) + typed("010392"),
                     "Enter a date as dd.mm.yy"},
         RefusalCase{"a date that does not exist", 5, keys({"Ctrl-End"}) + typed("31.02.92"),
+                    "There is no 31 February 1992"},
+        RefusalCase{"named in the century nearer today", 5, keys({"Ctrl-End"}) + typed("29.02.23"),
+                    "There is no 29 February 2023"},
+        RefusalCase{"a month that does not exist", 5, keys({"Ctrl-End"}) + typed("12.13.92"),
+                    "There is no month 13"},
+        RefusalCase{"day 0", 5, keys({"Ctrl-End"}) + typed("00.12.92"), "There is no day 0"},
+        RefusalCase{"a date not shaped as one", 5, keys({"Ctrl-End"}) + typed("1.3.1992"),
+                    "Enter a date as dd.mm.yy"},
+        RefusalCase{"a beginning of two words", 5, keys({"Ctrl-End"}) + typed("TO"),
                     "Enter a date as dd.mm.yy"},
         RefusalCase{"a date beyond the limit", 5, keys({"Ctrl-End"}) + typed("TOMORROW"),
                     "Enter a date from 01.01.1900 to 14.11.2023"}),
@@ -511,15 +543,173 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- hidden fields, the mouse, pastes, the cursor
 
-TEST(FormEdit, HiddenFieldShowsABarNotTheTypedText) {
-  Editing e;
-  EXPECT_EQ(e.run(9, {typed("12"), typed("34") + keys({"F10"})}), 0);
-  const Picture& typing = e.dev.snapshots[1];
-  EXPECT_EQ(text_at(typing, 28, 6, 4), "12  ") << "the characters are in the cells";
-  EXPECT_EQ(attrs_at(typing, 28, 6, 4), hex(0x66, 4)) << "in one colour: they do not show";
-  EXPECT_STREQ(e.f(9).value.as_text, "1234");
-  EXPECT_EQ(picture(28, 6, 4, 1).attrs[0], hex(0x11, 4)) << "drawn hidden again";
+// Values a hidden field's change callback refuses: any with a letter.
+std::int16_t pin_digits_only(Form*, std::int16_t field, const FieldValue* v) {
+  if (field != 9) return 1;
+  for (const char* p = v->as_text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return 0;
+  }
+  return 1;
 }
+
+struct MaskCase {
+  const char* what;
+  char mask;
+  std::string two, four;  // the pin's cells with two and with four characters typed
+};
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.what; }
+class FormEditHidden : public ::testing::TestWithParam<MaskCase> {};
+
+// The pin's cells at every wait: typing, left, entered again, refused, asking on Esc, and
+// once cancelled; never the characters typed, whatever the mask.
+TEST_P(FormEditHidden, CellsHoldTheMaskOrBlanksNeverTheValue) {
+  const MaskCase& c = GetParam();
+  Editing e;
+  e.form.on_change = pin_digits_only;
+  FormEditOptions opt;
+  opt.mask = c.mask;
+  opt.confirm_cancel = [](Form*) -> std::int16_t {
+    return confirm_box(20, 15, 0x4F, 0x70, "Cancel?");
+  };
+  std::vector<Picture> pin;
+  e.dev.on_wait = [&] { pin.push_back(picture(28, 6, 4, 1)); };
+  EXPECT_EQ(e.run(9, {typed("12"), typed("34") + keys({"Tab"}), keys({"Shift-Tab"}),
+                      typed("5x") + keys({"Tab"}), keys({"Esc"}), typed("y")},
+                  &opt),
+            FORM_EDIT_CANCELLED);
+  const std::string lit = hex(0x61, 4), bar = hex(0x11, 4);
+  EXPECT_EQ(pin, (std::vector<Picture>{{{"    "}, {lit}},    // entered
+                                       {{c.two}, {lit}},     // 12 typed
+                                       {{"    "}, {bar}},    // left with 1234
+                                       {{c.four}, {lit}},    // back in it
+                                       {{c.two}, {lit}},     // 5x refused
+                                       {{c.two}, {lit}}}));  // asked whether to cancel
+  EXPECT_EQ(picture(28, 6, 4, 1), (Picture{{"    "}, {bar}})) << "cancelled";
+  EXPECT_EQ(e.dev.beeps.size(), 1u);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    FormEdit, FormEditHidden,
+    ::testing::Values(
+        MaskCase{"the default mask", '*', "**  ", "****"},
+        MaskCase{"a mask of the program's", '#', "##  ", "####"},
+        MaskCase{"a blank for none", ' ', "    ", "    "},
+        MaskCase{"none at all", 0, "    ", "    "}),
+    CaseNamesFromPrint());
+// clang-format on
+
+TEST(FormEdit, HiddenValueIsStoredAndShownAgainByShow) {
+  Editing e;
+  EXPECT_EQ(e.run(9, {typed("1234") + keys({"F10"})}), FORM_EDIT_ACCEPTED);
+  EXPECT_STREQ(e.f(9).value.as_text, "1234");
+  EXPECT_EQ(picture(28, 6, 4, 1), (Picture{{"    "}, {hex(0x11, 4)}}));
+  ASSERT_EQ(form_set_attr(&e.form, 9, FA_SHOW), 0);
+  EXPECT_EQ(picture(28, 6, 4, 1), (Picture{{"1234"}, {hex(0x1E, 4)}}));
+}
+
+// --- typing over a value
+
+struct FirstKeyCase {
+  const char* what;
+  std::int16_t start;
+  Group keys;  // before F10
+  int field;
+  std::string shows;
+  Group click_first = {};  // a click, as a group of its own, before the keys
+};
+void PrintTo(const FirstKeyCase& c, std::ostream* os) { *os << c.what; }
+class FormEditFirstKey : public ::testing::TestWithParam<FirstKeyCase> {};
+
+TEST_P(FormEditFirstKey, ReplacesTheValueUnlessAnEditingKeyOrAClickCameFirst) {
+  const FirstKeyCase& c = GetParam();
+  Editing e;
+  std::vector<Group> groups = {c.keys + keys({"F10"})};
+  if (!c.click_first.empty()) groups.insert(groups.begin(), c.click_first);
+  EXPECT_EQ(e.run(c.start, groups), FORM_EDIT_ACCEPTED);
+  EXPECT_EQ(e.shows(c.field), c.shows);
+}
+
+// The amount (field 4) shows 3.14, the age (3) 42, the birth date (5) 01.03.92, the name (2)
+// Ann; the cursor starts at the field's left.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    FormEdit, FormEditFirstKey,
+    ::testing::Values(
+        FirstKeyCase{"stored, left, come back and typed over", 4,
+                     keys({"Ctrl-End"}) + typed("12.50") + keys({"Tab", "Shift-Tab"}) +
+                         typed("7") + keys({"Tab"}), 4, "    7.00"},
+        FirstKeyCase{"entered by Tab", 3, keys({"Tab"}) + typed("7"), 4, "    7.00"},
+        FirstKeyCase{"by Shift-Tab", 5, keys({"Shift-Tab"}) + typed("7"), 4, "    7.00"},
+        FirstKeyCase{"by Enter", 3, keys({"Enter"}) + typed("7"), 4, "    7.00"},
+        FirstKeyCase{"by Down", 3, keys({"Down"}) + typed("7"), 4, "    7.00"},
+        FirstKeyCase{"by Up", 5, keys({"Up"}) + typed("7"), 4, "    7.00"},
+        FirstKeyCase{"the field editing starts in", 4, typed("7"), 4, "    7.00"},
+        FirstKeyCase{"a long", 3, typed("7"), 3, "  7"},
+        FirstKeyCase{"a date", 5, typed("today"), 5, "14.11.23"},
+        FirstKeyCase{"a text", 2, typed("Jo"), 2, "Jo        "},
+        FirstKeyCase{"a refused key first: the next one replaces", 4, typed("e7"), 4, "    7.00"},
+        FirstKeyCase{"Home first keeps it, to type over", 4, keys({"Home"}) + typed("7"), 4,
+                     "    7.14"},
+        FirstKeyCase{"End first", 2, keys({"End"}) + typed("a"), 2, "Anna      "},
+        FirstKeyCase{"Right first", 4, keys({"Right"}) + typed("7"), 4, " 3714.00"},
+        FirstKeyCase{"Left first", 3, keys({"Left"}) + typed("7"), 3, " 72"},
+        FirstKeyCase{"Backspace first", 4, keys({"End", "Backspace"}) + typed("9"), 4,
+                     "    3.19"},
+        FirstKeyCase{"Del first", 4, keys({"Del"}) + typed("5"), 4, "  514.00"},
+        FirstKeyCase{"Ins first", 4, keys({"Ins"}) + typed("7"), 4, "   73.14"},
+        FirstKeyCase{"a click into the field", 3, typed("7"), 4, " 3714.00", click(12, 5)},
+        FirstKeyCase{"a click in the current field", 4, typed("7"), 4, "    7.14",
+                     click(11, 5)}),
+    CaseNamesFromPrint());
+// clang-format on
+
+// --- refused keys
+
+struct RefusedKeyCase {
+  const char* what;
+  std::int16_t field;
+  std::vector<Group> groups;  // the last one ends with F10
+  std::string shows;
+  std::size_t beeps;
+};
+void PrintTo(const RefusedKeyCase& c, std::ostream* os) { *os << c.what; }
+class FormEditRefusedKeys : public ::testing::TestWithParam<RefusedKeyCase> {};
+
+TEST_P(FormEditRefusedKeys, SoundTheBeepOncePerBurst) {
+  const RefusedKeyCase& c = GetParam();
+  Editing e;
+  EXPECT_EQ(e.run(c.field, c.groups), FORM_EDIT_ACCEPTED);
+  EXPECT_EQ(e.shows(c.field), c.shows);
+  ASSERT_EQ(e.dev.beeps.size(), c.beeps);
+  for (const auto& b : e.dev.beeps) EXPECT_EQ(b.hz, BEEP_HZ);
+}
+
+const Group kF10 = keys({"F10"});
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    FormEdit, FormEditRefusedKeys,
+    ::testing::Values(
+        RefusedKeyCase{"an exponent in a number", 4, {typed("1e3") + kF10}, "   13.00", 1},
+        RefusedKeyCase{"a letter in a long", 3, {typed("4x") + kF10}, "  4", 1},
+        RefusedKeyCase{"a sign behind a digit", 3, {typed("4-") + kF10}, "  4", 1},
+        RefusedKeyCase{"a letter in a date", 5, {typed("01.0x3.85") + kF10}, "01.03.85", 1},
+        RefusedKeyCase{"a ninth character in a date", 5, {typed("01.03.851") + kF10},
+                       "01.03.85", 1},
+        RefusedKeyCase{"past a text's width", 2, {typed("0123456789X") + kF10}, "0123456789", 1},
+        RefusedKeyCase{"a full line in insert mode", 2,
+                       {typed("0123456789") + keys({"Home", "Ins"}) + typed("X") + kF10},
+                       "0123456789", 1},
+        RefusedKeyCase{"a long paste sounds once", 2,
+                       {typed("0123456789abcdefghijklmnopqrstuvwxyz") + kF10}, "0123456789", 1},
+        RefusedKeyCase{"refusals typed apart sound each", 4,
+                       {typed("1e"), typed("e"), typed("2") + kF10}, "   12.00", 2},
+        RefusedKeyCase{"a letter no logical word starts with", 7, {typed("x") + kF10}, "NO ", 1},
+        RefusedKeyCase{"a letter no choice starts with", 8, {typed("z") + kF10}, "Basic  ", 1},
+        RefusedKeyCase{"keys that are no character are not refusals", 3,
+                       {keys({"PgDn", "F2"}) + kF10}, " 42", 0}),
+    CaseNamesFromPrint());
+// clang-format on
 
 TEST(FormEdit, ClickGoesToTheFieldOrInTheCurrentOneToTheColumn) {
   Editing e;

@@ -43,6 +43,9 @@ void set_mouse_toggle_key(KeyCode key);
 void detect_enhanced_keyboard();
 // beep: the error tone, 1000 Hz for 50 ms; returns when it is over.
 void beep();
+// key_waiting: whether a key is typed and not yet read (a burst such as a paste goes on);
+// never waits.
+bool key_waiting();
 // mouse_flags: MOUSE_ACTIVE | MOUSE_PRESENT | MOUSE_PROBED as they stand (read-only).
 std::uint8_t mouse_flags();
 // max_fkey_scan: scan code of the highest function key the menus accept (read-only).

@@ -30,12 +30,21 @@ struct EditLineOptions {
   EditFilterFn filter = nullptr;  // null: every printable character is taken
   void* filter_data = nullptr;
   int start_pos = 0;  // cursor index to start at, 0 to max_length
+  // Non-zero: each character of the text shows as this (a blank shows nothing); the text
+  // itself never reaches the screen.
+  char mask = 0;
+  // The first printable key replaces the whole text; a cursor or editing key first keeps it.
+  bool replace_on_type = false;
+  // A character refused (by the filter, or with no room left) sounds the error beep, once for
+  // a burst of keys such as a paste; false: ignored without a sound.
+  bool beep_refused = false;
 };
 
 // How edit_line_until ended.
 struct EditLineEnd {
   KeyCode key;  // the ending key as get_event gave it (KEY_MOUSE_LEFT for a click)
   int pos;      // the cursor index then
+  bool replace_pending;  // replace_on_type was set and no key had yet acted on the text
 };
 
 // edit_line: edits the field at the cursor (max_length + 1 columns) until Enter or Esc, with

@@ -2,7 +2,8 @@
 // form is accepted or cancelled.
 //
 // Editable are all fields but FT_TEXT and FF_PROTECTED ones. The current field is drawn in the
-// highlight attribute with the cursor in it; FF_HIDDEN fields show a blank bar instead of text.
+// highlight attribute with the cursor in it. An FF_HIDDEN field's value never reaches the
+// screen: its cells hold blanks, and while it is edited one mask character per character.
 //
 //   Tab, Down            next editable field (in field order, wrapping)
 //   Shift-Tab, Up        previous editable field
@@ -14,9 +15,15 @@
 //
 // Numbers, texts and dates are edited with the line editor's keys: Home, End, Left, Right,
 // Backspace, Del, Ins (insert / overwrite, the cursor shape shows which), Ctrl-End (clear).
-// A number takes digits, a leading sign and (FT_DOUBLE) one decimal point; a date digits,
-// points and the upper-case words TODAY, TOMORROW, YESTERDAY (letters are folded to upper
-// case); a paste goes in cut to the field's width.
+// In a field entered by Tab, Shift-Tab, Enter, Up, Down (or the field form_edit starts in), the
+// first printable key replaces the whole value, as in data-entry programs; an editing key
+// first keeps the value for editing, and so does entering by a click (the cursor goes there).
+// A character the field does not take (a letter in a number, one past the width) sounds the
+// error beep, once for a burst of keys such as a paste.
+// A number takes digits, a leading sign and (FT_DOUBLE) one decimal point; a date, in the 8
+// cells it shows in, digits, points and the words TODAY, TOMORROW, YESTERDAY or a beginning of
+// one that begins no other (TOD, TOM, Y; letters are folded to upper case); a paste goes in
+// cut to the field's width.
 //   FT_LOGICAL  Space toggles; the short words of the style set it (T/F, Y/N, 1/0, either case)
 //   FT_CHOICE   Space and Right next entry, Left previous (wrapping), a letter the next entry
 //               starting with it
@@ -32,6 +39,9 @@
 //   "Enter a number from L to U"   (FT_LONG, FT_DOUBLE: the range the field takes and shows)
 //   "This field takes no number"   (a width and limits that leave no number)
 //   "Enter a date as dd.mm.yy"     ("mm.dd.yy" where the field's order reads the month first)
+//   "There is no 31 February 1985", "There is no month 13", "There is no day 0"
+//                                  (a text shaped as a date that names no day; the year in
+//                                  the century nearer today)
 //   "Enter a date from D1 to D2", "Enter a date from D1 on", "Enter a date up to D2"
 //                                  (the limits, years in full: 01.01.1900)
 //   "This value is not accepted"   (refused by on_change)
@@ -59,6 +69,7 @@ struct FormEditOptions {
   std::uint8_t highlight = 0;     // the current field's attribute; 0: its colours swapped
   std::uint8_t message_attr = 0;  // the refusal message's; 0: FORM_EDIT_MESSAGE_ATTR
   FormConfirmFn confirm_cancel = nullptr;  // null: Esc cancels at once
+  char mask = '*';  // shown per character of a hidden field while it is edited; ' ' or 0: none
 };
 
 // form_edit: lets the user edit the shown form, starting in field *field_no (from 1; 0 or a
