@@ -5,10 +5,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/sysmacros.h>
 #include <textui/terminal/gpm_event.h>
 #include <unistd.h>
 
+#if TEXTUI_LINUX_CONSOLE
+#include <sys/sysmacros.h>
+#endif
 #ifdef TEXTUI_HAVE_GPM
 #include <gpm.h>
 #include <linux/keyboard.h>
@@ -16,6 +18,7 @@
 
 namespace textui {
 
+#if TEXTUI_LINUX_CONSOLE
 namespace {
 constexpr unsigned kTtyMajor = 4;  // /dev/tty1 ... /dev/tty63 are consoles, 64 up serial lines
 constexpr unsigned kLastConsole = 63;
@@ -29,6 +32,9 @@ int gpm_mouse_vc(int tty_fd) {
              ? static_cast<int>(minor_nr)
              : 0;
 }
+#else
+int gpm_mouse_vc(int) { return 0; }
+#endif
 
 #ifdef TEXTUI_HAVE_GPM
 

@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
-#include <linux/kd.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -26,6 +25,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "os_calls.h"
 #include "gpm_mouse.h"
 #include "terminal_options.h"
 #include "terminal_signals.h"
@@ -45,7 +45,6 @@ constexpr int SYNC_MODE = 2026;
 constexpr const char* XTERM_MODES_ON = "\x1b[?1036s\x1b[?1036h\x1b[?2004h";
 constexpr const char* XTERM_MODES_OFF = "\x1b[?2004l\x1b[?1036r";
 constexpr KeyCode KC_CTRL_L = 0x260C;
-constexpr long PIT_HZ = 1193180;  // the PC timer clock that KIOCSOUND divides
 
 void copy_into(char* dst, std::size_t cap_size, std::size_t* len, const std::string& s) {
   textui::copy_into(dst, cap_size, len, s.data(), s.size());
@@ -146,7 +145,7 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   out_fd_ = out_fd;
   g_sig.restore_len = g_sig.reenter_len = 0;
   int p[2];
-  if (::pipe2(p, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  if (!nonblocking_pipe(p)) return false;
   pipe_r_ = p[0];
   g_sig.pipe_w = p[1];
   g_sig.out_fd = out_fd;
@@ -327,7 +326,7 @@ void TerminalDevice::tone(unsigned hz) {
   if (hz == 0) return;
   tone_hz_ = hz;
   tone_start_ = now_ms();
-  tone_ioctl_ = linux_ && ::ioctl(out_fd_, KIOCSOUND, PIT_HZ / static_cast<long>(hz)) == 0;
+  tone_ioctl_ = linux_ && console_tone(out_fd_, hz);
   g_sig.tone_on = tone_ioctl_;
   if (!linux_) write_str("\a");
 }
@@ -335,7 +334,7 @@ void TerminalDevice::tone(unsigned hz) {
 void TerminalDevice::silence() {
   if (tone_hz_ == 0) return;
   if (tone_ioctl_) {
-    ::ioctl(out_fd_, KIOCSOUND, 0);
+    console_tone(out_fd_, 0);
   } else if (linux_) {
     // The console's bell at the tone's pitch and length, then its own settings back.
     char buf[96];

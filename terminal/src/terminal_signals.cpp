@@ -1,7 +1,6 @@
 #include "terminal_signals.h"
 
 #include <fcntl.h>
-#include <linux/kd.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -11,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+
+#include "os_calls.h"
 
 namespace textui {
 
@@ -83,7 +84,7 @@ void post(char m) {
 
 void restore_async() {
   // A signal in the middle of a beep must not leave the console's speaker on.
-  if (g_sig.tone_on) ::ioctl(g_sig.out_fd, KIOCSOUND, 0);
+  if (g_sig.tone_on) console_tone(g_sig.out_fd, 0);
   g_sig.tone_on = 0;
   write_all(g_sig.out_fd, g_sig.restore, g_sig.restore_len);
   tcsetattr(g_sig.out_fd, TCSADRAIN, &g_sig.orig);
@@ -100,6 +101,7 @@ void reenter_async() {
   post(MSG_CONTINUED);
 }
 
+#if TEXTUI_LINUX_CONSOLE
 // The parent of pid from /proc, or -1.
 pid_t parent_of(pid_t pid) {
   char path[32] = "/proc/";
@@ -123,6 +125,11 @@ pid_t parent_of(pid_t pid) {
   for (p += 4; *p >= '0' && *p <= '9'; ++p) ppid = ppid * 10 + (*p - '0');
   return ppid;
 }
+#else
+// Without /proc only the direct parent is known: a stop that may never be resumed is not
+// risked.
+pid_t parent_of(pid_t) { return -1; }
+#endif
 
 void on_ends(int sig, siginfo_t* info, void* ctx) {
   const int saved = errno;

@@ -1,0 +1,1 @@
+#error "<linux/kd.h> is Linux-only: textui was configured with TEXTUI_LINUX_CONSOLE=OFF"

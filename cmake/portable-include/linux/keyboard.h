@@ -1,0 +1,1 @@
+#error "<linux/keyboard.h> is Linux-only: textui was configured with TEXTUI_LINUX_CONSOLE=OFF"

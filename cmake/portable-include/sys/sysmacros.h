@@ -1,0 +1,1 @@
+#error "<sys/sysmacros.h> is Linux-only: textui was configured with TEXTUI_LINUX_CONSOLE=OFF"
