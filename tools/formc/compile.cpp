@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include <textui/forms/convert.h>
+#include <textui/forms/loader.h>
 #include <textui/forms/records.h>
 
 #include "form_file_layout.h"
@@ -27,6 +29,7 @@ struct Field {
   std::string list;          // FT_CHOICE
   bool count_given = false;
   std::string fixed;  // FT_TEXT
+  int line = 0;       // of its field statement
 };
 
 struct Token {
@@ -36,7 +39,8 @@ struct Token {
 
 class Compiler {
  public:
-  Compiler(const std::string& file, std::string* error) : file_(file), error_(error) {}
+  Compiler(const std::string& file, std::string* error, bool checked)
+      : file_(file), error_(error), checked_(checked) {}
 
   bool run(const std::string& text, std::vector<std::uint8_t>* out) {
     std::size_t pos = 0;
@@ -56,10 +60,34 @@ class Compiler {
                   form_[FORM_WIDTH]);
     }
     write(out);
-    return true;
+    return !checked_ || loads(*out);
   }
 
  private:
+  // The loader's own checks on what was written: a form it would refuse is an error here, at
+  // the line of the field it refuses.
+  bool loads(const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::uint8_t> copy = bytes;
+    std::FILE* in = fmemopen(copy.data(), copy.size(), "rb");
+    if (in == nullptr) return fail("the form cannot be checked: %s", std::strerror(errno));
+    Form form;
+    FormLoadError err{};
+    const bool ok = form_load_stream(&form, in, &err) == 0;
+    std::fclose(in);
+    if (ok) {
+      form_free(&form);
+      return true;
+    }
+    if (err.field < 1 || static_cast<std::size_t>(err.field) > fields_.size()) {
+      line_ = 1;
+      return fail("the form would not load: %s", err.rule);
+    }
+    const Field& f = fields_[static_cast<std::size_t>(err.field - 1)];
+    line_ = f.line;
+    return fail("field %d \"%s\" would not load: %s", err.field,
+                reinterpret_cast<const char*>(f.rec + FIELD_NAME), err.rule);
+  }
+
   __attribute__((format(printf, 2, 3))) bool fail(const char* fmt, ...) {
     char msg[300];
     std::va_list ap;
@@ -239,6 +267,7 @@ class Compiler {
     Field f;
     std::memcpy(f.rec + FIELD_NAME, t[1].text.data(), t[1].text.size());
     f.rec[FIELD_TYPE] = *type;
+    f.line = line_;
     fields_.push_back(f);
     return true;
   }
@@ -407,6 +436,7 @@ class Compiler {
 
   std::string file_;
   std::string* error_;
+  bool checked_;
   int line_ = 0;
   int title_line_ = 0;
   std::uint8_t form_[FORM_RECORD_SIZE] = {};
@@ -416,8 +446,8 @@ class Compiler {
 }  // namespace
 
 bool compile(const std::string& text, const std::string& file_name, std::vector<std::uint8_t>* out,
-             std::string* error) {
-  Compiler c(file_name, error);
+             std::string* error, bool checked) {
+  Compiler c(file_name, error, checked);
   return c.run(text, out);
 }
 

@@ -34,8 +34,15 @@ std::string date_value(std::uint16_t v) {
   std::string_view code = word_name(DATE_CODE_WORDS, v);
   if (!code.empty()) return std::string(code);
   std::string s = std::to_string(v);
-  if (v != 0) s += "  # " + std::string(date_format(v, DATE_DMY));
-  return s;
+  if (v == 0) return s;
+  // The comment reads back as the same day: two-digit years are 1901 to 1999 and 00 is 2000,
+  // so 1900 and the years after 2000 are written in full.
+  std::string date = date_format(v, DATE_DMY);
+  if (date_parse(date.c_str(), DATE_DMY) != v) {
+    const int yy = std::atoi(date.c_str() + 6);
+    date = date.substr(0, 6) + std::to_string(yy == 0 ? 1900 : 2000 + yy);
+  }
+  return s + "  # " + date;
 }
 
 std::string limit(const FormField& f, const FieldValue& v) {

@@ -4,10 +4,13 @@ independently written sample read as its README describes it, errors, and the pu
 
 usage: formc_test.py FORMC FIXTURE_DIR PULLDOWN_CFO
 """
+import datetime
 import os
+import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
 FORMC, FIXTURES, PULLDOWN = sys.argv[1:4]
@@ -28,18 +31,18 @@ class Formc(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.dir, name)
 
-    def compile_text(self, text, name="in.form"):
+    def compile_text(self, text, name="in.form", *options):
         src = self.path(name)
         with open(src, "w") as f:
             f.write(text)
         out = self.path(name + ".CFO")
-        return formc("compile", src, "-o", out), out
+        return formc("compile", src, "-o", out, *options), out
 
     def assert_dumps_back(self, first, name="again.form"):
         """dump(first) compiles back to the same bytes; returns the dump."""
         d = formc("dump", first)
         self.assertEqual(d.returncode, 0, d.stderr)
-        r, second = self.compile_text(d.stdout, name)
+        r, second = self.compile_text(d.stdout, name, "--unchecked")
         self.assertEqual(r.returncode, 0, r.stderr + d.stdout)
         with open(first, "rb") as a, open(second, "rb") as b:
             self.assertEqual(a.read(), b.read(), d.stdout)
@@ -51,14 +54,14 @@ class Formc(unittest.TestCase):
         for name in sources:
             with self.subTest(name):
                 first = self.path(name + ".CFO")
-                r = formc("compile", os.path.join(FIXTURES, name), "-o", first)
+                r = formc("compile", os.path.join(FIXTURES, name), "-o", first, "--unchecked")
                 self.assertEqual(r.returncode, 0, r.stderr)
                 self.assert_dumps_back(first, name + ".dump")
 
     def test_names_and_texts_of_any_bytes_read_back(self):
         text = ('size 40 5\ntitle "a#b \\"q\\" \\x01"\nfield "a b#" text\n  text "\\xB0\\xFF|"\n'
                 'field "\\"" choice\n  choices "x|#|y"\n  count 9\n')
-        r, first = self.compile_text(text)
+        r, first = self.compile_text(text, "in.form", "--unchecked")  # a count past the list
         self.assertEqual(r.returncode, 0, r.stderr)
         d = self.assert_dumps_back(first)
         self.assertIn('field "a b#" text', d)
@@ -77,7 +80,7 @@ class Formc(unittest.TestCase):
     def test_not_a_number_reads_back(self):
         # Every NaN is written as the one a plain "nan" reads as, keeping its sign.
         text = "field x double\n  min nan(0x123)\n  max -nan(7)\n  initial nan\n"
-        r, first = self.compile_text(text)
+        r, first = self.compile_text(text, "in.form", "--unchecked")  # NaN validates nowhere
         self.assertEqual(r.returncode, 0, r.stderr)
         d = self.assert_dumps_back(first)
 
@@ -90,7 +93,7 @@ class Formc(unittest.TestCase):
         for name, status, says in cases:
             with self.subTest(name):
                 out = self.path(name + ".CFO")
-                formc("compile", os.path.join(FIXTURES, name), "-o", out)
+                formc("compile", "--unchecked", os.path.join(FIXTURES, name), "-o", out)
                 r = formc("check", out)
                 self.assertEqual(r.returncode, status, r.stdout + r.stderr)
                 self.assertIn(says, r.stdout + r.stderr)
@@ -156,6 +159,136 @@ class Formc(unittest.TestCase):
                 self.assertIn(says, r.stderr)
                 self.assertFalse(os.path.exists(out))
                 self.assertEqual(os.listdir(self.dir), ["in.form"])
+
+    def test_compile_refuses_what_the_loader_refuses_at_the_fields_line(self):
+        head = "size 40 5\nfield \"\" text\n  text \"x\"\n"  # the field under test is on line 4
+        cases = [
+            ("field n long\n  width 3\n  initial 1000\n", "initial value not valid"),
+            ("field d date\n  min 01.01.90\n  max 31.12.95\n  initial 01.01.99\n",
+             "initial value not valid"),
+            ("field d date\n  initial 01.01.00\n  max 31.12.99\n", "initial value not valid"),
+            ("field x double\n  width 4\n  decimals 2\n  initial 123.45\n",
+             "initial value not valid"),
+            ("field c choice\n  choices \"a|b\"\n  initial 3\n", "initial value not valid"),
+            ("field t 8\n", "type 8 is not a field type"),
+        ]
+        for body, says in cases:
+            with self.subTest(body):
+                name = body.split()[1]
+                r, out = self.compile_text(head + body)
+                self.assertEqual(r.returncode, 1, r.stderr)
+                self.assertIn(f'in.form:4: field 2 "{name}" would not load: {says}', r.stderr)
+                self.assertEqual(os.listdir(self.dir), ["in.form"], "nothing written")
+                r, out = self.compile_text(head + body, "in.form", "--unchecked")
+                self.assertEqual(r.returncode, 0, r.stderr)
+                check = formc("check", out)
+                self.assertEqual(check.returncode, 1)
+                self.assertIn(says, check.stderr)
+                os.remove(out)
+
+    def test_dump_date_comments_read_back_as_the_same_day(self):
+        def day(y, m, d):
+            return (datetime.date(y, m, d) - datetime.date(1899, 12, 31)).days
+        cases = [(day(1900, 1, 1), "01.01.1900"), (day(1992, 3, 1), "01.03.92"),
+                 (day(2000, 1, 1), "01.01.00"), (day(2005, 6, 30), "30.06.2005"),
+                 (day(2079, 6, 2), "02.06.2079")]
+        for number, comment in cases:
+            with self.subTest(comment):
+                r, out = self.compile_text(f"field d date\n  initial {number}\n")
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertIn(f"  initial {number}  # {comment}\n", formc("dump", out).stdout)
+                if len(comment) == 8:  # the description's own form reads back as the same day
+                    r, again = self.compile_text(f"field d date\n  initial {comment}\n", "b.form")
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    self.assertIn(f"  initial {number}  #", formc("dump", again).stdout)
+
+    # --- -o writes only the file it is told to
+
+    def compile_to(self, out, *options):
+        src = self.path("in.form")
+        with open(src, "w") as f:
+            f.write("size 20 3\nfield a long\n  width 3\n  initial 7\n")
+        return formc("compile", src, "-o", out, *options)
+
+    def expected_bytes(self):
+        r = self.compile_to(self.path("expected.CFO"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(self.path("expected.CFO"), "rb") as f:
+            data = f.read()
+        os.remove(self.path("expected.CFO"))
+        return data
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def test_output_replaces_a_regular_file_whole_keeping_its_mode(self):
+        want = self.expected_bytes()
+        with open(self.path("out.CFO"), "wb") as f:
+            f.write(b"old")
+        os.chmod(self.path("out.CFO"), 0o640)
+        r = self.compile_to(self.path("out.CFO"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(self.read("out.CFO"), want)
+        self.assertEqual(stat.S_IMODE(os.stat(self.path("out.CFO")).st_mode), 0o640)
+        self.assertEqual(sorted(os.listdir(self.dir)), ["in.form", "out.CFO"], "no temporary left")
+
+    def test_output_through_a_symlink_writes_its_target_and_keeps_the_link(self):
+        want = self.expected_bytes()
+        os.mkdir(self.path("real"))
+        for target, exists in [("real/t.CFO", True), ("real/new.CFO", False)]:
+            with self.subTest(target):
+                if exists:
+                    with open(self.path(target), "wb") as f:
+                        f.write(b"old")
+                link = self.path("link.CFO")
+                os.symlink(target, link)
+                r = self.compile_to(link)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertTrue(os.path.islink(link))
+                self.assertEqual(self.read(target), want)
+                os.remove(link)
+
+    def test_output_ignores_a_planted_temporary(self):
+        want = self.expected_bytes()
+        with open(self.path("victim"), "wb") as f:
+            f.write(b"keep me")
+        for planted in ["out.CFO.tmp", ".out.CFO.tmp"]:
+            os.symlink(self.path("victim"), self.path(planted))
+        r = self.compile_to(self.path("out.CFO"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(self.read("victim"), b"keep me")
+        self.assertEqual(self.read("out.CFO"), want)
+        self.assertEqual(sorted(os.listdir(self.dir)),
+                         [".out.CFO.tmp", "in.form", "out.CFO", "out.CFO.tmp", "victim"])
+
+    def test_output_to_a_device_or_fifo_is_written_straight(self):
+        want = self.expected_bytes()
+        r = self.compile_to("/dev/null")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertTrue(stat.S_ISCHR(os.stat("/dev/null").st_mode))
+        fifo = self.path("fifo")
+        os.mkfifo(fifo)
+        got = []
+        reader = threading.Thread(target=lambda: got.append(open(fifo, "rb").read()))
+        reader.start()
+        r = self.compile_to(fifo)
+        reader.join(10)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(got, [want])
+        self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
+
+    def test_output_errors_write_nothing(self):
+        os.mkdir(self.path("dir"))
+        cases = [("/dev/full", "No space left on device"), (self.path("dir"), "Is a directory"),
+                 (self.path("missing/out.CFO"), "No such file or directory")]
+        for out, says in cases:
+            with self.subTest(out):
+                r = self.compile_to(out)
+                self.assertEqual(r.returncode, 1)
+                self.assertIn(f"formc: {out}: cannot be written: {says}", r.stderr)
+                self.assertEqual(os.listdir(self.path("dir")), [])
+        self.assertEqual(sorted(os.listdir(self.dir)), ["dir", "in.form"])
 
     def test_pulldown_form_meets_menudemo(self):
         r = formc("check", PULLDOWN)

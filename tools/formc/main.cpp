@@ -16,14 +16,14 @@ namespace {
 
 int usage() {
   std::fputs(
-      "usage: formc compile IN.form -o OUT.CFO\n"
+      "usage: formc compile IN.form -o OUT.CFO [--unchecked]\n"
       "       formc dump IN.CFO\n"
       "       formc check IN.CFO\n",
       stderr);
   return 2;
 }
 
-int compile_command(const char* in_name, const char* out_name) {
+int compile_command(const char* in_name, const char* out_name, bool checked) {
   std::ifstream in(in_name, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "formc: %s: cannot be read\n", in_name);
@@ -32,21 +32,35 @@ int compile_command(const char* in_name, const char* out_name) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::uint8_t> bytes;
   std::string error;
-  if (!textui::formc::compile(text, in_name, &bytes, &error)) {
+  if (!textui::formc::compile(text, in_name, &bytes, &error, checked)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  // Written beside the target and renamed over it, so an error leaves no partial file.
-  const std::string temp = std::string(out_name) + ".tmp";
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
-  bool ok = out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  if (out != nullptr && std::fclose(out) != 0) ok = false;
-  if (!ok || std::rename(temp.c_str(), out_name) != 0) {
-    std::remove(temp.c_str());
-    std::fprintf(stderr, "formc: %s: cannot be written\n", out_name);
+  if (!textui::formc::write_output(out_name, bytes, &error)) {
+    std::fprintf(stderr, "formc: %s: cannot be written: %s\n", out_name, error.c_str());
     return 1;
   }
   return 0;
+}
+
+// compile IN -o OUT, with --unchecked anywhere after compile.
+int compile_args(int argc, char** argv) {
+  const char* in = nullptr;
+  const char* out = nullptr;
+  bool checked = true;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--unchecked") == 0) {
+      checked = false;
+    } else if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc && out == nullptr) {
+      out = argv[++i];
+    } else if (in == nullptr) {
+      in = argv[i];
+    } else {
+      return usage();
+    }
+  }
+  if (in == nullptr || out == nullptr) return usage();
+  return compile_command(in, out, checked);
 }
 
 void print_refusal(const char* name, const textui::FormLoadError& err) {
@@ -89,9 +103,7 @@ int read_command(const char* name, bool check) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::strcmp(argv[1], "compile") == 0 && std::strcmp(argv[3], "-o") == 0) {
-    return compile_command(argv[2], argv[4]);
-  }
+  if (argc >= 2 && std::strcmp(argv[1], "compile") == 0) return compile_args(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "dump") == 0) return read_command(argv[2], false);
   if (argc == 3 && std::strcmp(argv[1], "check") == 0) return read_command(argv[2], true);
   return usage();
