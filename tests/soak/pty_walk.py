@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Random walks through menudemo and windemo on the terminal device itself, in a pty (not
+"""Random walks through menudemo, windemo and formdemo on the terminal device itself, in a pty (not
 headless), meant for the sanitized build: the bytes a terminal sends for every key group
 (letters, digits, function keys with Shift/Ctrl/Alt, cursor keys with modifiers, Alt-M,
 Ctrl-C, Ctrl-Z, Esc, Enter, PgUp/PgDn), clicks and wheel notches anywhere, pastes and stray
@@ -82,7 +82,9 @@ GROUPS = [
     (lambda r, c, h: bytes(r.randrange(256) for _ in range(r.randint(1, 8))), 1),
 ]
 
-EXIT = {"menudemo": [b"\x1b"] * 6, "windemo": [b"\x1b", b"y", b"a", b"b", b"c"]}
+# formdemo: Esc asks whether to discard and y does; Enter closes the saved record's box.
+EXIT = {"menudemo": [b"\x1b"] * 6, "windemo": [b"\x1b", b"y", b"a", b"b", b"c"],
+        "formdemo": [b"\x1b", b"y", b"\r"]}
 
 # What the device turns on, and what must come after its last appearance at exit.
 MODES = [(b"\x1b[?1049h", b"\x1b[?1049l"), (b"\x1b[?1000h", b"\x1b[?1000l"),
@@ -207,7 +209,7 @@ def main():
     jobs = int(os.environ.get("SOAK_JOBS", "4"))
     work = tempfile.mkdtemp(prefix="textui-pty-soak-")
     failed = False
-    for program in ("menudemo", "windemo"):
+    for program in EXIT:
         t0 = time.monotonic()
         walked, runs, faults, resizes = walk(bin_dir, program, total, per_run, resize_every,
                                              seed, jobs, work)
