@@ -1,6 +1,8 @@
 """A program in a pseudo-terminal of its own, driven like a user at an xterm: keys go in as
-xterm sends them, every byte the program sends is timed and fed to a pyte screen, so a
-figure can be read from the byte stream and from the screen it draws."""
+xterm sends them, every byte the program sends is timed and then fed to a pyte screen, so a
+figure can be read from the byte stream and from the screen it draws. The emulator runs only
+after an answer's last byte, so its time is never charged to a program that writes a frame in
+many pieces."""
 
 import fcntl
 import os
@@ -11,6 +13,8 @@ import time
 
 import pyte
 
+from floor import floor_bytes
+
 TERM = "xterm-256color"
 # pyte keeps private modes shifted left by 5: DECCKM (1) is application cursor keys, 1000
 # reports mouse buttons, 1006 in the SGR encoding.
@@ -19,6 +23,8 @@ MOUSE_BUTTONS = 1000 << 5
 MOUSE_SGR = 1006 << 5
 SYNC_QUERY = b"\x1b[?2026$p"
 SYNC_REPLY = b"\x1b[?2026;2$y"  # known, reset
+KEYS_QUERY = b"\x1b[?u"
+KEYS_REPLY = b"\x1b[?0u"  # the progressive keyboard protocol, no flags pushed yet
 
 # What an xterm sends for a key, in normal and in application cursor mode.
 KEYS = {
@@ -75,9 +81,9 @@ def drawn_cells(snap):
 class Answer:
     """The bytes a program sent in answer to one key, and when."""
 
-    def __init__(self, data, t_sent, t_first, t_last, cells):
-        self.data, self.t_sent, self.t_first, self.t_last, self.cells = (
-            data, t_sent, t_first, t_last, cells)
+    def __init__(self, data, t_sent, t_first, t_last, cells, floor=None):
+        self.data, self.t_sent, self.t_first, self.t_last, self.cells, self.floor = (
+            data, t_sent, t_first, t_last, cells, floor)
 
     @property
     def latency(self):  # key sent to the answer's last byte
@@ -166,13 +172,24 @@ class PtyProcess:
 class PtyProgram(PtyProcess):
     """A PtyProcess whose output is timed and drawn on a pyte screen, driven key by key."""
 
-    def __init__(self, argv, cols=80, rows=25, env=None, sync=False):
+    def __init__(self, argv, cols=80, rows=25, env=None, sync=False, keys=False):
         self.screen = Screen(cols, rows)
         self.stream = ByteStream(self.screen)
         # sync: answer the query for synchronized output (mode 2026) as a terminal that has
-        # it; otherwise the terminal is silent, as xterm is about a mode it lacks.
-        self.sync = sync
+        # it; keys: answer the progressive keyboard protocol's query likewise. Otherwise the
+        # terminal is silent, as xterm is about what it lacks.
+        self.answers = [(q, a) for q, a, on in ((SYNC_QUERY, SYNC_REPLY, sync),
+                                                (KEYS_QUERY, KEYS_REPLY, keys)) if on]
+        self.seen = b""  # the tail of the output, so a query split between reads is found
         super().__init__(argv, cols, rows, env)
+
+    def _answer(self, chunk):
+        text = self.seen + chunk
+        for query, reply in self.answers:
+            # A query wholly within the tail was answered with the read before.
+            if text.find(query, max(0, len(self.seen) - len(query) + 1)) >= 0:
+                os.write(self.master, reply)
+        self.seen = text[-16:]
 
     def _read(self, quiet, timeout):
         """Reads until `quiet` seconds pass without output (after some came) or `timeout`."""
@@ -196,9 +213,9 @@ class PtyProgram(PtyProcess):
                 t_first = now
             t_last = now
             data += chunk
-            self.stream.feed(bytes(chunk))
-            if self.sync and SYNC_QUERY in chunk:
-                os.write(self.master, SYNC_REPLY)
+            if self.answers:
+                self._answer(chunk)
+        self.stream.feed(bytes(data))
         return bytes(data), t_first, t_last
 
     def first_frame(self, quiet=0.2, timeout=5.0):
@@ -215,10 +232,13 @@ class PtyProgram(PtyProcess):
             app = DECCKM in self.screen.mode
             seq = KEYS[name_or_bytes][1 if app else 0]
         before = snapshot(self.screen)
+        cursor, attrs = (self.screen.cursor.x, self.screen.cursor.y), self.screen.cursor.attrs
         t_sent = time.time()
         os.write(self.master, seq)
         data, t_first, t_last = self._read(quiet, timeout)
-        return Answer(data, t_sent, t_first, t_last, changed_cells(before, snapshot(self.screen)))
+        after = snapshot(self.screen)
+        return Answer(data, t_sent, t_first, t_last, changed_cells(before, after),
+                      floor_bytes(before, after, cursor, attrs))
 
     def click_bytes(self, col, row):
         """A left click (press and release) at the 1-based cell, as xterm reports it in the

@@ -123,6 +123,9 @@ def main():
         print(f"| {r['n']} | {r['size']} | {r['rss'] / 1024:.2f} | {r['pss'] / 1024:.2f} | {r['idle']:.3f} | "
               f"{r['per_key']:.0f} | {r['round']:.1f} |")
     most = results[-2]
+    verdict = "met" if most["pss"] / 1024 <= 0.3 else "MISSED"
+    print(f"\n- [{verdict}] PSS per session at {most['n']} sessions <= 0.3 MB: "
+          f"{most['pss'] / 1024:.2f}")
     print(f"\nOne session's resident memory ({most['n']} running, {most['size']}):\n")
     print(breakdown(most["smaps"]))
 

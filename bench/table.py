@@ -23,12 +23,11 @@ PROGRAMS = PEERS + ["textui"]
 
 
 def menu_argv(program, build):
+    # The peers' menus as a user calls them: a tag and an item per entry.
     if program == "textui":
         return [os.path.join(build, "bin", "menudemo")]
-    if program == "dialog":
-        return ["dialog", "--no-items", "--menu", "Records", "14", "40", "6", *ITEMS]
-    pairs = [x for item in ITEMS for x in (item, "")]
-    return ["whiptail", "--noitem", "--menu", "Records", "14", "40", "6", *pairs]
+    pairs = [x for i, item in enumerate(ITEMS) for x in (str(i + 1), item)]
+    return [program, "--menu", "Pick", "15", "40", "6", *pairs]
 
 
 def input_argv(program, build):
@@ -87,10 +86,10 @@ def wait_ready(p):
     return ff
 
 
-def menu_run(program, build, cols=80, rows=25, trace=None, idle=0.0, sync=False):
+def menu_run(program, build, cols=80, rows=25, trace=None, idle=0.0, sync=False, keys=False):
     argv = menu_argv(program, build)
     env = {"FORMS": os.path.join(build, "bin")}
-    p = PtyProgram(strace_argv(argv, trace) if trace else argv, cols, rows, env, sync)
+    p = PtyProgram(strace_argv(argv, trace) if trace else argv, cols, rows, env, sync, keys)
     try:
         ff = wait_ready(p)
         res = {"first_bytes": len(ff.data), "first_cells": drawn_cells(snapshot(p.screen))}
@@ -115,10 +114,12 @@ def menu_run(program, build, cols=80, rows=25, trace=None, idle=0.0, sync=False)
 
 
 def startup_run(argv, build):
-    """Spawn to the last byte of the first frame, in seconds."""
+    """Spawn to the last byte of the first frame, and the CPU time spent to it, in seconds."""
     p = PtyProgram(argv, 80, 25, {"FORMS": os.path.join(build, "bin")})
     try:
-        return wait_ready(p).latency
+        latency = wait_ready(p).latency
+        cpu = p.cpu_ns()
+        return latency, cpu / 1e9 if cpu is not None else None
     finally:
         p.close()
 
@@ -218,6 +219,7 @@ def measure(build, runs, log, smoke=False):
         (c, r): rounds(runs, lambda p, i, c=c, r=r: menu_run(p, build, c, r), log)
         for c, r in SIZES}
     synced = {} if smoke else rounds(runs, lambda p, i: menu_run(p, build, sync=True), log)
+    keyed = {} if smoke else rounds(runs, lambda p, i: menu_run(p, build, keys=True), log)
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "strace")
         traces = rounds(max(1, min(runs, 3)), lambda p, i: trace_figures(p, build, out), log)
@@ -234,13 +236,16 @@ def measure(build, runs, log, smoke=False):
     for program, fig in figs.items():
         menu, typed = menus[program], inputs[program]
         fig["down"] = median(bytes_of(r["nav"], {"Down"}) for r in menu)
+        fig["down_floor"] = median(mean(a.floor for k, a in r["nav"] if k == "Down") for r in menu)
+        fig["down_over_floor"] = fig["down"] / fig["down_floor"] if fig["down_floor"] else None
         fig["per_cell"] = median(sum(len(a.data) for _, a in r["nav"]) /
                                  max(1, sum(a.cells for _, a in r["nav"])) for r in menu)
         fig["first_bytes"] = median(r["first_bytes"] for r in menu)
         fig["first_cells"] = median(r["first_cells"] for r in menu)
         fig["first_per_cell"] = (fig["first_bytes"] / fig["first_cells"]
                                  if fig["first_cells"] else None)
-        fig["startup"] = ms(median(starts[program]))
+        fig["startup"] = ms(median(s for s, _ in starts[program]))
+        fig["startup_cpu"] = ms(median(c for _, c in starts[program]))
         fig["peak"] = median(r["peak_kb"] for r in menu) / 1024
         lat = [a.latency for r in menu for _, a in r["nav"]]
         fig["lat_med"], fig["lat_p95"] = ms(median(lat)), ms(pct(lat, 0.95))
@@ -253,6 +258,8 @@ def measure(build, runs, log, smoke=False):
                              sum(unanswered(r["typed"]) for r in typed))
         if synced:
             fig["down_sync"] = median(bytes_of(r["nav"], {"Down"}) for r in synced[program])
+        if keyed:
+            fig["esc_keys"] = ms(median(r["esc"] for r in keyed[program]))
         for (c, r), res in sizes.items():
             fig[f"down_{c}x{r}"] = median(bytes_of(x["nav"], {"Down"}) for x in res[program])
         for key in ("first_writes", "syscalls", "empty_reads"):
@@ -263,6 +270,8 @@ def measure(build, runs, log, smoke=False):
 # --- the table
 ROWS = [
     ("bytes per Down in a menu", "down", "{:.1f}"),
+    ("floor per Down: the fewest bytes for its cells", "down_floor", "{:.1f}"),
+    ("bytes per Down over its floor", "down_over_floor", "{:.2f}"),
     ("bytes per changed cell (menu move)", "per_cell", "{:.2f}"),
     ("bytes per typed character in a line input", "typed", "{:.1f}"),
     ("bytes per Backspace in a line input", "backspace", "{:.1f}"),
@@ -271,6 +280,8 @@ ROWS = [
     ("first frame: cells drawn", "first_cells", "{:.0f}"),
     ("first frame: bytes per cell drawn", "first_per_cell", "{:.2f}"),
     ("startup to first frame (ms)", "startup", "{:.2f}"),
+    ("startup to first frame less the harness floor (ms)", "startup_net", "{:.2f}"),
+    ("CPU to first frame (ms)", "startup_cpu", "{:.2f}"),
     ("peak resident memory (MB)", "peak", "{:.2f}"),
     ("key latency median (ms)", "lat_med", "{:.3f}"),
     ("key latency p95 (ms)", "lat_p95", "{:.3f}"),
@@ -281,6 +292,7 @@ ROWS = [
     ("bytes per Down at 200x60", "down_200x60", "{:.1f}"),
     ("bytes per Down, terminal with synchronized output", "down_sync", "{:.1f}"),
     ("Esc in a menu to first byte of the answer (ms)", "esc", "{:.1f}"),
+    ("Esc, terminal with the progressive keyboard protocol (ms)", "esc_keys", "{:.1f}"),
     ("click on a menu item to first byte of the answer (ms)", "click", "{:.1f}"),
     ("CPU while idle (ms per s)", "idle_cpu", "{:.2f}"),
     ("bulk output, 30000 lines: bytes", "bulk_bytes", "{:.0f}"),
@@ -331,6 +343,10 @@ def targets(figs):
          w["first_per_cell"]),
         ("startup (ms) <= 0.9 x the faster peer's", t["startup"], scaled(faster("startup"), 0.9)),
         ("peak resident memory (MB) <= dialog's", t["peak"], d["peak"]),
+        ("peak resident memory (MB) <= 0.9 x dialog's", t["peak"], scaled(d["peak"], 0.9)),
+        ("CPU to first frame (ms) <= 0.8 x the faster peer's", t["startup_cpu"],
+         scaled(faster("startup_cpu"), 0.8)),
+        ("bytes per Down <= 1.03 x its floor", t["down_over_floor"], 1.03),
         ("key latency median (ms) <= the faster peer's", t["lat_med"], faster("lat_med")),
         ("key latency p95 (ms) <= the faster peer's", t["lat_p95"], faster("lat_p95")),
         ("system calls per key <= 6", t.get("syscalls"), 6),
@@ -338,6 +354,8 @@ def targets(figs):
         ("idle CPU (ms per s): none", t.get("idle_cpu"), 0.5),
         # What was already ahead stays so: the figures before textui's own writer.
         ("Esc closes a menu (ms) within its 25 ms delay and 5 ms", t.get("esc"), 30),
+        ("Esc closes a menu (ms) within 1 ms where the terminal reports Esc unambiguously",
+         t.get("esc_keys"), 1),
         ("a click is answered (ms) within 1 ms", t.get("click"), 1),
         ("bulk output in one write()", t.get("bulk_writes"), 1),
         ("bulk output bytes no more than before (572)", t.get("bulk_bytes"), 572),
@@ -366,8 +384,10 @@ def main():
             sys.exit(f"bench: {tool} is missing (scripts/setup installs it)")
     log = lambda s: (sys.stderr.write(s), sys.stderr.flush())
     load = os.getloadavg()[0]
-    floor = median(startup_run(["printf", "x"], args.build) for _ in range(5))
+    floor = median(startup_run(["printf", "x"], args.build)[0] for _ in range(5))
     figs = measure(args.build, args.runs, log, args.smoke)
+    for fig in figs.values():
+        fig["startup_net"] = fig["startup"] - floor * 1e3 if fig["startup"] else None
     log("\n")
     print(f"80 x 25 xterm-256color pty, medians of {args.runs} runs; menu: {len(ITEMS)} items, "
           f"(Down x5, Up x5) x4; load average {load:.1f} at the start, on {os.cpu_count()} CPUs; the harness's "

@@ -8,6 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from floor import floor_bytes  # noqa: E402
 from ptyproc import ByteStream, PtyProgram, Screen, changed_cells, drawn_cells, snapshot  # noqa: E402
 from table import read_strace, terminal_writes  # noqa: E402
 
@@ -33,6 +34,28 @@ class EmulatedScreen(unittest.TestCase):
         after = snapshot(screen_after(b"\x1b[44m  \x1b[40m  \x1b[mab"))
         self.assertEqual(changed_cells(before, after), 6)  # black spaces differ from default
         self.assertEqual(drawn_cells(after), 4)  # ...but look blank
+
+
+class Floor(unittest.TestCase):
+    def floor(self, before, after, cols=20, rows=3):
+        a = screen_after(before, cols, rows)
+        cursor, attrs = (a.cursor.x, a.cursor.y), a.cursor.attrs
+        b = screen_after(before + after, cols, rows)
+        return floor_bytes(snapshot(a), snapshot(b), cursor, attrs)
+
+    def test_cells_motion_and_colour_of_known_changes(self):
+        cases = [
+            ("nothing changed", b"ab", b"\x1b[1;1Hab", 0),
+            ("text where the cursor is", b"ab", b"cd", 2),
+            ("a colour change", b"ab", b"\x1b[44mc", 6),  # ESC[44m c
+            ("one row down, same column", b"ab\x1b[1;1H", b"\x1b[2;1Hx", 2),  # LF x
+            ("a far cell", b"", b"\x1b[3;15Hx", 8),  # ESC[3;15H x
+            ("a repeated cell", b"", b"xxxxxxxxxx", 5),  # x ESC[9b
+            ("a short gap rewritten", b"abcd\x1b[1;1H", b"X\x1b[1;4HY", 4),  # X b c Y
+        ]
+        for name, before, after, want in cases:
+            with self.subTest(name):
+                self.assertEqual(self.floor(before, after), want)
 
 
 STRACE_LOG = """\
