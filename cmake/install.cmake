@@ -1,4 +1,12 @@
-# The installed CMake package (config, version file, targets) and the pkg-config file.
+# What `cmake --install` puts in place (with TEXTUI_INSTALL): the umbrella target and header,
+# the CMake package (config, version file, targets), the pkg-config file and the documents.
+# The libraries and their headers are installed by textui_library_target, so a new layer
+# comes along by itself.
+install(TARGETS textui EXPORT textuiTargets)
+install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_BINARY_DIR}/include/textui/version.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/textui)
+
 include(CMakePackageConfigHelpers)
 set(_cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/textui)
 
@@ -26,9 +34,18 @@ endforeach()
 get_property(_order GLOBAL PROPERTY TEXTUI_LINK_ORDER)
 list(REVERSE _order)
 list(JOIN _order " " TEXTUI_PC_LIBS)
-set(TEXTUI_PC_LIBS_PRIVATE "")
+set(_private "")
 if(TEXTUI_WITH_GPM)
-  set(TEXTUI_PC_LIBS_PRIVATE "-lgpm")
+  set(_private "-lgpm")
+endif()
+# Only static libraries are installed: a plain `pkg-config --libs` must name what they need.
+if(BUILD_SHARED_LIBS)
+  set(TEXTUI_PC_REQUIRES "Requires.private: ncursesw")
+  set(TEXTUI_PC_LIBS_PRIVATE "${_private}")
+else()
+  set(TEXTUI_PC_REQUIRES "Requires: ncursesw")
+  string(STRIP "${TEXTUI_PC_LIBS} ${_private}" TEXTUI_PC_LIBS)
+  set(TEXTUI_PC_LIBS_PRIVATE "")
 endif()
 configure_file(cmake/textui.pc.in ${PROJECT_BINARY_DIR}/textui.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/textui.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
