@@ -1,5 +1,6 @@
 // One input stream: keyboard BIOS keys, normalised, and mouse clicks reported on release.
 #include <textui/console/input.h>
+#include <textui/platform/code_page.h>
 #include <textui/platform/device.h>
 #include <textui/platform/keyboard.h>
 #include <textui/platform/mouse_driver.h>
@@ -97,7 +98,11 @@ KeyCode read_key(std::uint16_t fn) {
     return kbd_bios_peek(static_cast<std::uint8_t>(fn), nullptr) ? 1 : 0;
   }
   const KeyCode k = kbd_bios_read(static_cast<std::uint8_t>(fn));
-  if (fn == KBD_FN_ENH_READ && key_char(k) == CH_GREY) return static_cast<KeyCode>(k & 0xFF00);
+  // Under another page 0xE0 typed as text (0x00E0) is a letter (866's r, 852's O acute): only
+  // a grey key's 0xE0 goes there.
+  const bool grey = key_scan(k) != 0 || code_page_active() == CODE_PAGE_DEFAULT;
+  if (fn == KBD_FN_ENH_READ && key_char(k) == CH_GREY && grey)
+    return static_cast<KeyCode>(k & 0xFF00);
   if (k == KC_F11) return make_key(SCAN_F11, 0);
   if (k == KC_F12) return make_key(SCAN_F12, 0);
   if (k == st().mouse_toggle_key) mouse_set_mode(MOUSE_TOGGLE);

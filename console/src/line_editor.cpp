@@ -21,9 +21,10 @@ struct Field {
   int max;   // characters the field holds
   char line[EDIT_MAX_LENGTH];
   int p;  // cursor index, 0..max
-  char mask;     // what each character shows as, 0 for itself
-  bool replace;  // the next printable key replaces the text
-  bool refused;  // a character was refused since the last beep
+  char mask;         // what each character shows as, 0 for itself
+  bool replace;      // the next printable key replaces the text
+  bool refused;      // a character was refused since the last beep
+  bool not_in_page;  // ...among them one the code page lacks, which beeps in every field
 };
 
 void place_cursor(const Field& f) { screen_gotoxy(f.x + f.p, f.y); }
@@ -106,7 +107,8 @@ void type_char(Field& f, const EditLineOptions& opt, char c) {
 void beep_if_refused(Field& f, const EditLineOptions& opt, bool keys_waiting) {
   if (!f.refused || keys_waiting) return;
   f.refused = false;
-  if (opt.beep_refused) beep();
+  if (opt.beep_refused || f.not_in_page) beep();
+  f.not_in_page = false;
 }
 
 // Removes the character at index `at`; the last position becomes a blank.
@@ -210,7 +212,10 @@ char* edit_line_until(EditBuffer* buf, const EditLineOptions* options, EditLineE
     const bool ends = named(opt, k) || ch == CH_ENTER || ch == CH_ESC;
     beep_if_refused(f, opt, !ends);
     if (ends) return finish(buf, f, ch != CH_ESC || named(opt, k));
-    if (ch == 0) {
+    if (k == KEY_NOT_IN_PAGE) {
+      // Text the screen's code page cannot hold: never a silent drop, whatever beep_refused.
+      f.refused = f.not_in_page = true;
+    } else if (ch == 0) {
       if (scan_key(f, key_scan(k))) f.replace = false;
     } else if (ch == CH_BACKSPACE) {
       f.replace = false;

@@ -1,5 +1,6 @@
 // Attributes, text straight into cells, frames, cursor shapes.
 #include <textui/console/screen_primitives.h>
+#include <textui/platform/code_page.h>
 #include <textui/platform/video.h>
 
 #include <algorithm>
@@ -33,10 +34,14 @@ constexpr std::array<std::uint8_t, 8> FRAME_BLANK_CHARS = {' ', ' ', ' ', ' ', '
 
 enum FramePart { TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, HLINE, VLINE, LBRACKET, RBRACKET };
 
-const std::array<std::uint8_t, 8>& frame_chars(std::uint8_t style) {
-  if (style == FRAME_SINGLE) return FRAME_SINGLE_CHARS;
-  if (style == FRAME_DOUBLE) return FRAME_DOUBLE_CHARS;
-  return FRAME_BLANK_CHARS;
+// The style's glyphs in the active page: where it lacks one, the nearest it has, so that no
+// frame shows letters (850's bytes of 437's title brackets are letters).
+std::array<std::uint8_t, 8> frame_chars(std::uint8_t style) {
+  std::array<std::uint8_t, 8> fc = style == FRAME_SINGLE   ? FRAME_SINGLE_CHARS
+                                   : style == FRAME_DOUBLE ? FRAME_DOUBLE_CHARS
+                                                           : FRAME_BLANK_CHARS;
+  for (std::uint8_t& c : fc) c = code_page_draw(c);
+  return fc;
 }
 
 // A frame line: corner, width - 2 lines, corner (width at most FRAME_MAX_WIDTH).
@@ -82,8 +87,9 @@ void draw_frame(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t
                 std::uint8_t frame_attr, std::uint8_t title_attr, std::uint8_t style,
                 const char* title) {
   if (width < 2 || height < 2 || width > FRAME_MAX_WIDTH) return;
+  if (title != nullptr) code_page_note_text("draw_frame", title);
   const ScreenState snap = screen_state();
-  const auto& fc = frame_chars(style);
+  const auto fc = frame_chars(style);
   char line[FRAME_MAX_WIDTH + 1];
 
   compose_line(line, width, fc[TOP_LEFT], fc[HLINE], fc[TOP_RIGHT]);

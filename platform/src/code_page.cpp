@@ -2,6 +2,7 @@
 #include <textui/platform/code_page.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace textui {
 namespace {
 
 int g_active = CODE_PAGE_DEFAULT;
+const char* g_note_function = nullptr;  // the first function given UTF-8 text
+bool g_note_written = false;
 
 const CodePageTable* table_of(int page) {
   switch (page) {
@@ -81,9 +84,26 @@ bool lookup(const Reverse& r, char32_t cp, std::uint8_t* out) {
 
 int page_or_active(int page) { return page == 0 ? g_active : page; }
 
+// What a frame or block glyph becomes where the page lacks it: the mixed single/double
+// lines as the double ones, the half blocks as the full one.
+struct Nearest {
+  char32_t glyph;
+  char32_t nearest;
+};
+constexpr std::array<Nearest, 20> kNearest = {{
+    {0x2561, 0x2563}, {0x2562, 0x2563}, {0x2556, 0x2557}, {0x2555, 0x2557}, {0x255C, 0x255D},
+    {0x255B, 0x255D}, {0x255E, 0x2560}, {0x255F, 0x2560}, {0x2567, 0x2569}, {0x2568, 0x2569},
+    {0x2564, 0x2566}, {0x2565, 0x2566}, {0x2559, 0x255A}, {0x2558, 0x255A}, {0x2552, 0x2554},
+    {0x2553, 0x2554}, {0x256B, 0x256C}, {0x256A, 0x256C}, {0x258C, 0x2588}, {0x2590, 0x2588},
+}};
+
 }  // namespace
 
-void code_page_reset_state() { g_active = CODE_PAGE_DEFAULT; }
+void code_page_reset_state() {
+  g_active = CODE_PAGE_DEFAULT;
+  g_note_function = nullptr;
+  g_note_written = false;
+}
 
 bool code_page_provided(int page) { return table_of(page) != nullptr; }
 
@@ -213,6 +233,40 @@ bool utf8_multibyte(std::string_view text) {
     multi = multi || i - at > 1;
   }
   return multi;
+}
+
+std::uint8_t code_page_draw(std::uint8_t b437) {
+  if (g_active == 437) return b437;
+  const char32_t glyph = code_page_glyph(437, b437);
+  std::uint8_t b = 0;
+  if (code_page_byte(g_active, glyph, &b)) return b;
+  for (const Nearest& n : kNearest) {
+    if (n.glyph == glyph && code_page_byte(g_active, n.nearest, &b)) return b;
+  }
+  return CODE_PAGE_REPLACEMENT;
+}
+
+std::string code_page_missing_437(int page) {
+  std::string out;
+  if (!code_page_provided(page)) return out;
+  for (int b = 0x80; b < 0x100; ++b) {
+    const char32_t glyph = code_page_glyph(437, static_cast<std::uint8_t>(b));
+    if (!code_page_byte(page, glyph, nullptr)) utf8_append(out, glyph);
+  }
+  return out;
+}
+
+void code_page_note_text(const char* function, std::string_view text) {
+  if (g_note_function == nullptr && utf8_multibyte(text)) g_note_function = function;
+}
+
+void code_page_note_flush() {
+  if (g_note_function == nullptr || g_note_written) return;
+  g_note_written = true;
+  std::fprintf(stderr,
+               "textui: %s was given UTF-8 text, but the screen holds bytes of code page %d: "
+               "convert it with to_page() (and what comes back with to_utf8())\n",
+               g_note_function, g_active);
 }
 
 }  // namespace textui

@@ -1,6 +1,6 @@
 // The headless script parser: pure, so it is unit-tested and fuzzed; scripts are outside input.
 #include <textui/platform/ascii.h>
-#include <textui/platform/cp437.h>
+#include <textui/platform/code_page.h>
 #include <textui/platform/headless_script.h>
 #include <textui/platform/keys.h>
 #include <textui/platform/mouse_driver.h>
@@ -16,8 +16,8 @@ namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
-// UTF-8 text as code page 437 bytes; false (with the reason) when a character has no byte.
-bool to_cp437(std::string_view text, std::string* out, std::string* why) {
+// UTF-8 text as bytes of the active page; false (with the reason) when a character has none.
+bool to_page_bytes(std::string_view text, std::string* out, std::string* why) {
   out->clear();
   std::size_t i = 0;
   while (i < text.size()) {
@@ -27,10 +27,10 @@ bool to_cp437(std::string_view text, std::string* out, std::string* why) {
       return false;
     }
     std::uint8_t b = 0;
-    if (!cp437_from_unicode(cp, &b)) {
+    if (!code_page_byte(0, cp, &b)) {
       char buf[64];
-      std::snprintf(buf, sizeof buf, "U+%04X is no character of code page 437",
-                    static_cast<unsigned>(cp));
+      std::snprintf(buf, sizeof buf, "U+%04X is no character of code page %d",
+                    static_cast<unsigned>(cp), code_page_active());
       *why = buf;
       return false;
     }
@@ -167,7 +167,7 @@ struct Parser {
       return fail(buf);
     }
     std::string bytes, why;
-    if (!to_cp437(text, &bytes, &why)) return fail("start row: " + why);
+    if (!to_page_bytes(text, &bytes, &why)) return fail("start row: " + why);
     if (static_cast<int>(bytes.size()) > width) {
       char buf[96];
       std::snprintf(buf, sizeof buf, "start row of %zu characters is wider than the screen's %d",
@@ -189,7 +189,7 @@ struct Parser {
       const std::string& t = toks[k];
       if (t.size() >= 2 && t.front() == '"') {
         std::string bytes, why;
-        if (!to_cp437(std::string_view(t).substr(1, t.size() - 2), &bytes, &why))
+        if (!to_page_bytes(std::string_view(t).substr(1, t.size() - 2), &bytes, &why))
           return fail("text: " + why);
         for (char c : bytes) group.push_back(hkey(key_for_char(static_cast<std::uint8_t>(c))));
         pending = true;

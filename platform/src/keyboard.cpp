@@ -36,6 +36,10 @@ bool is_enhanced_fn(std::uint8_t fn) { return (fn & 0x10) != 0; }
 bool standard_form(KeyCode k, KeyCode* out) {
   const std::uint8_t scan = key_scan(k);
   const std::uint8_t ch = key_char(k);
+  if (k == KEY_NOT_IN_PAGE) {
+    *out = k;
+    return true;
+  }
   if (scan == 0xE0) {
     // Keypad Enter and slash carry 0xE0 as their scan byte.
     if (ch == 0x0D || ch == 0x0A) {

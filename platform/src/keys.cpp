@@ -71,6 +71,7 @@ std::vector<NamedKey> build_names() {
       {"KP-5", 0x4C00},
       {"Mouse-Left", KEY_MOUSE_LEFT},
       {"Mouse-Right", KEY_MOUSE_RIGHT},
+      {"Not-In-Page", KEY_NOT_IN_PAGE},
       // F11 and F12 after the console's normalisation.
       {"F11(norm)", make_key(SCAN_F11, 0)},
       {"F12(norm)", make_key(SCAN_F12, 0)},

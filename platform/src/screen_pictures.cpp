@@ -1,5 +1,5 @@
 // Pictures of the screen (text and attributes) for test comparisons and messages.
-#include <textui/platform/cp437.h>
+#include <textui/platform/code_page.h>
 #include <textui/platform/headless.h>
 #include <textui/platform/screen.h>
 #include <textui/platform/video.h>
@@ -35,7 +35,7 @@ std::vector<std::string> screen_text_rows(int x, int y, int w, int h) {
     std::string bytes;
     for (int col = r.x; col < r.x + r.w; ++col)
       bytes += static_cast<char>(screen_cell(col, row).ch);
-    rows.push_back(cp437_to_utf8(bytes));
+    rows.push_back(to_utf8(bytes));
   }
   return rows;
 }
@@ -66,6 +66,12 @@ std::string screen_dump() {
                 st.win_bottom, static_cast<unsigned>(st.attr), st.cursor_x, st.cursor_y,
                 static_cast<unsigned>(shape_start), static_cast<unsigned>(shape_end));
   std::string out = head;
+  // The rows are the active page's glyphs; a page other than 437 is named (437 dumps keep
+  // their head as it always was).
+  if (code_page_active() != CODE_PAGE_DEFAULT) {
+    out.pop_back();
+    out += ", code page " + std::to_string(code_page_active()) + "\n";
+  }
   const auto text = screen_text_rows();
   const auto attrs = screen_attr_rows();
   char num[32];

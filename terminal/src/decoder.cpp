@@ -1,5 +1,5 @@
 // Terminal bytes to PC key codes: xterm, rxvt, the Linux console and their relatives.
-#include <textui/platform/cp437.h>
+#include <textui/platform/code_page.h>
 #include <textui/platform/mouse_driver.h>
 #include <textui/terminal/decoder.h>
 
@@ -126,11 +126,12 @@ KeyCode byte_key(std::uint8_t b) {
   return key_for_char(b);
 }
 
-// A code point as the CP437 byte's key; 0 where code page 437 has no such character.
+// A code point as the key of its byte in the active page; KEY_NOT_IN_PAGE where the page
+// lacks it, so that text input can refuse it audibly.
 KeyCode codepoint_key(char32_t cp) {
   if (cp < 0x80) return byte_key(static_cast<std::uint8_t>(cp));
   std::uint8_t b = 0;
-  if (!cp437_from_unicode(cp, &b)) return 0;
+  if (!code_page_byte(0, cp, &b)) return KEY_NOT_IN_PAGE;
   return key_for_char(b);
 }
 
@@ -182,11 +183,14 @@ std::size_t utf8_length(std::uint8_t b) {
   return 0;
 }
 
-// A character (plain byte or UTF-8) at p; key 0 when it has no CP437 form.
+// A character (plain byte or UTF-8) at p; KEY_NOT_IN_PAGE when the active page lacks it.
 Token parse_char(const TermDecoder* d, const std::uint8_t* p, std::size_t n, bool flush) {
   const std::uint8_t b = p[0];
   if (b < 0x80) return tok_key(1, byte_key(b));
-  if (!d->utf8) return tok_key(1, codepoint_key(b));
+  if (!d->utf8) {
+    const char32_t cp = d->charset_high[b - 0x80];
+    return cp == 0 ? tok_none(1) : tok_key(1, codepoint_key(cp));
+  }
   const std::size_t len = utf8_length(b);
   if (len == 0) return tok_none(1);
   char32_t cp = b & (0x3F >> (len - 1));
@@ -518,16 +522,25 @@ void emit(TermDecoder* d, const Token& t, std::vector<TermEvent>* out) {
     case TokKind::paste_start:
       d->in_paste = true;
       d->paste_len = 0;
+      d->paste_refused = false;
       return;
     case TokKind::paste_end:
       d->in_paste = false;
       return;
     case TokKind::key:
+      if (d->in_paste && t.key == KEY_NOT_IN_PAGE) {
+        // One refusal for all the paste's characters the page lacks.
+        if (!d->paste_refused) out->push_back(TermEvent{TermEventKind::paste, t.key, 0, 0, 0});
+        d->paste_refused = true;
+        return;
+      }
       if (d->in_paste) {
         const std::uint8_t ch = key_char(t.key);
         // Only characters: a pasted newline or Esc must not act as a key.
         // What a paste holds is bounded, however much the terminal sends.
-        if (ch >= 0x20 && ch != 0x7F && ch != CH_GREY && t.key == key_for_char(ch) &&
+        // 0xE0 is text only where the page is not 437 (read_key makes 437's a grey key).
+        const bool text = ch != CH_GREY || code_page_active() != CODE_PAGE_DEFAULT;
+        if (ch >= 0x20 && ch != 0x7F && text && t.key == key_for_char(ch) &&
             d->paste_len + t.used <= TERM_PASTE_MAX) {
           d->paste_len += t.used;
           out->push_back(TermEvent{TermEventKind::paste, t.key, 0, 0, 0});
@@ -599,8 +612,13 @@ void term_decoder_init(TermDecoder* d, unsigned esc_delay_ms, bool utf8) {
   *d = TermDecoder{};
   d->esc_delay_ms = std::min(esc_delay_ms, TERM_ESC_DELAY_MAX_MS);
   d->utf8 = utf8;
+  for (std::size_t i = 0; i < TERM_CHARSET_HIGH; ++i) d->charset_high[i] = static_cast<char32_t>(0x80 + i);
   d->discard = TermDiscard::none;
   d->x10_button = -1;
+}
+
+void term_decoder_set_charset(TermDecoder* d, const char32_t* high) {
+  std::copy(high, high + TERM_CHARSET_HIGH, d->charset_high);
 }
 
 void term_decoder_tick(TermDecoder* d, std::uint64_t now_ms, std::vector<TermEvent>* out) {

@@ -1,7 +1,7 @@
 // The terminal writer: frame diffs in the fewest bytes the terminal's description allows.
 #include "screen_writer.h"
 
-#include <textui/platform/cp437.h>
+#include <textui/platform/code_page.h>
 
 #include <algorithm>
 
@@ -333,25 +333,7 @@ void writer_init(ScreenWriter* w, const WriterCaps& caps, int cols, int rows) {
   w->caps = caps;
   WriterCaps& c = w->caps;
   if (c.colors > 0 && (!c.setaf || !c.setab)) c.colors = 0;
-  for (int ch = 0; ch < 256; ++ch) {
-    WriterGlyph& g = w->glyphs[ch];
-    const auto b = static_cast<std::uint8_t>(ch);
-    g.acs = false;
-    if (c.utf8) {
-      g.bytes = cp437_to_utf8(std::string(1, static_cast<char>(b)));
-      continue;
-    }
-    g.bytes.assign(1, cp437_ascii(b));
-    const char acs = cp437_acs(b);
-    if (acs == 0 || c.smacs.empty() || c.rmacs.empty()) continue;
-    for (std::size_t i = 0; i + 1 < c.acsc.size(); i += 2) {
-      if (c.acsc[i] == acs) {
-        g.bytes.assign(1, c.acsc[i + 1]);
-        g.acs = true;
-        break;
-      }
-    }
-  }
+  writer_glyphs(w);
   // One combined SGR sequence where every capability is a plain one.
   bool combine = plain_reset(c.sgr0, c.rmacs);
   const auto param_of = [&combine](const std::string& cap, std::string* p) {
@@ -366,6 +348,50 @@ void writer_init(ScreenWriter* w, const WriterCaps& caps, int cols, int rows) {
   }
   w->combine_sgr = combine;
   writer_resize(w, cols, rows);
+}
+
+namespace {
+
+// A glyph the terminal's charset lacks: the line set where it draws it, else the closest
+// ASCII, by 437's byte for the glyph.
+WriterGlyph fallback_glyph(const WriterCaps& c, char32_t glyph) {
+  WriterGlyph g;
+  std::uint8_t b = CODE_PAGE_REPLACEMENT;
+  if (glyph < 0x80) b = static_cast<std::uint8_t>(glyph);
+  if (glyph >= 0x80 && !code_page_byte(437, glyph, &b)) b = CODE_PAGE_REPLACEMENT;
+  g.bytes.assign(1, cp437_ascii(b));
+  const char acs = cp437_acs(b);
+  if (acs == 0 || c.smacs.empty() || c.rmacs.empty()) return g;
+  for (std::size_t i = 0; i + 1 < c.acsc.size(); i += 2) {
+    if (c.acsc[i] == acs) {
+      g.bytes.assign(1, c.acsc[i + 1]);
+      g.acs = true;
+      break;
+    }
+  }
+  return g;
+}
+
+}  // namespace
+
+void writer_glyphs(ScreenWriter* w) {
+  const WriterCaps& c = w->caps;
+  for (int ch = 0; ch < 256; ++ch) {
+    WriterGlyph& g = w->glyphs[ch];
+    const auto b = static_cast<std::uint8_t>(ch);
+    const char32_t glyph = code_page_glyph(0, b);
+    g = WriterGlyph{};
+    if (c.utf8) {
+      utf8_append(g.bytes, glyph);
+    } else if (b >= 0x20 && b < 0x7F) {
+      g.bytes.assign(1, static_cast<char>(b));
+    } else if (!c.native[b].empty()) {
+      g.bytes = c.native[b];
+    } else {
+      g = fallback_glyph(c, glyph);
+    }
+  }
+  writer_invalidate(w);
 }
 
 void writer_resize(ScreenWriter* w, int cols, int rows) {

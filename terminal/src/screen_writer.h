@@ -5,6 +5,7 @@
 
 #include <textui/platform/screen.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,7 +34,10 @@ struct WriterCaps {
   bool bce = false;   // erasing fills with the current background
   bool am = true;     // the last column wraps
   bool xenl = false;  // ...only at the next character (no scroll at the bottom right)
-  bool utf8 = true;   // CP437 as UTF-8; otherwise ASCII and the line set through acsc
+  bool utf8 = true;   // the code page's glyphs as UTF-8; otherwise in native, else ASCII
+                      // and the line set through acsc
+  // Where the terminal's charset is not UTF-8: each byte's glyph in it (empty: it lacks it).
+  std::array<std::string, 256> native;
 };
 
 // Where the terminal's cursor goes at the end of a frame (0-based cell).
@@ -81,6 +85,9 @@ inline constexpr std::uint16_t WRITER_DEFAULT = 0x200;
 // writer_init: a writer for a terminal of cols x rows whose state is not known; the first
 // frame clears it.
 void writer_init(ScreenWriter* w, const WriterCaps& caps, int cols, int rows);
+// writer_glyphs: what each cell byte is sent as, for the active code page and the terminal's
+// charset (caps.native); the next frame redraws every cell.
+void writer_glyphs(ScreenWriter* w);
 // writer_resize: the terminal's size changed; the next frame clears and redraws.
 void writer_resize(ScreenWriter* w, int cols, int rows);
 // writer_invalidate: the terminal may show anything (resumed, Ctrl-L); the next frame clears

@@ -9,7 +9,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <textui/platform/cp437.h>
+#include <textui/platform/code_page.h>
 #include <textui/platform/keyboard.h>
 #include <textui/platform/keys.h>
 #include <textui/platform/mouse_driver.h>
@@ -27,6 +27,7 @@
 
 #include "os_calls.h"
 #include "gpm_mouse.h"
+#include "locale_charset.h"
 #include "terminal_options.h"
 #include "terminal_signals.h"
 #include "terminfo.h"
@@ -137,6 +138,7 @@ WriterCaps TerminalDevice::writer_caps() const {
   c.am = terminfo_flag("am");
   c.xenl = terminfo_flag("xenl");
   c.utf8 = utf8_;
+  if (!utf8_) c.native = locale_glyphs(codeset_.c_str(), code_page_active());
   return c;
 }
 
@@ -161,7 +163,8 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   sync_wanted_ = opts.synchronized_output;
   focus_visible_ = opts.focus_cursor_visible;
   const char* codeset = ::nl_langinfo(CODESET);
-  utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  codeset_ = codeset != nullptr ? codeset : "";
+  utf8_ = codeset_ == "UTF-8";
   xterm_ = term_is_xterm_like(term_.c_str());
   linux_ = term_is_linux_console(term_.c_str());
   // On xterm-like terminals libgpm would only ask for xterm's mouse reports, as the device does.
@@ -171,6 +174,7 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   gpm_wanted_ = gpm_;
   mouse_ = opts.mouse && (xterm_ || gpm_);
   term_decoder_init(&dec_, static_cast<unsigned>(opts.esc_delay_ms), utf8_);
+  if (!utf8_) term_decoder_set_charset(&dec_, locale_high_chars(codeset_.c_str()).data());
 
   termios t{};
   tcgetattr(out_fd, &t);
@@ -288,6 +292,14 @@ void TerminalDevice::present() {
   if (sync_ && !frame_.empty()) frame_ = SYNC_BEGIN + frame_ + SYNC_END;
   send(pending_ + frame_);
   pending_.clear();
+}
+
+// Every cell is sent again in the new page's glyphs.
+void TerminalDevice::code_page_changed() {
+  if (!ready_) return;
+  if (!utf8_) writer_.caps.native = locale_glyphs(codeset_.c_str(), code_page_active());
+  writer_glyphs(&writer_);
+  need_full_ = true;
 }
 
 void TerminalDevice::cursor_shape_changed(std::uint8_t start, std::uint8_t end) {

@@ -40,6 +40,7 @@ class TerminalDevice : public Device {
   void mouse_reporting_changed(bool enabled) override;
   void focus_hint(int x, int y) override;
   void focus_clear() override;
+  void code_page_changed() override;
   void tone(unsigned hz) override;
   void silence() override;
 
@@ -66,6 +67,7 @@ class TerminalDevice : public Device {
   std::string frame_;
   std::string off_;      // what gives the terminal back
   bool mouse_ = false, xterm_ = false, linux_ = false, utf8_ = true;
+  std::string codeset_;  // the locale's charset (nl_langinfo)
   bool gpm_ = false, gpm_wanted_ = false;  // the mouse is gpm's; reporting is on
   int gpm_vc_ = 0;
   bool alt_screen_ = true, ctrl_z_key_ = false, wheel_ = true;

@@ -1,5 +1,6 @@
 #include "terminal_options.h"
 
+#include <textui/platform/code_page.h>
 #include <textui/platform/screen.h>
 #include <textui/terminal/decoder.h>
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace textui {
 
@@ -24,6 +26,31 @@ void env_switch(const char* name, const char* on, const char* off, bool* value) 
     std::fprintf(stderr, "textui: %s=%s is neither %s nor %s; ignored\n", name, v, on, off);
 }
 
+std::string page_list() {
+  std::string s;
+  for (int p : CODE_PAGES) s += (s.empty() ? "" : ", ") + std::to_string(p);
+  return s;
+}
+
+// The program's page, then the user's: each only when it is provided.
+void resolve_code_page(int* page) {
+  if (*page != 0 && !code_page_provided(*page)) {
+    std::fprintf(stderr, "textui: code page %d is not provided (%s); ignored\n", *page,
+                 page_list().c_str());
+    *page = 0;
+  }
+  const char* v = std::getenv(ENV_CODEPAGE);
+  if (v == nullptr || *v == '\0') return;
+  int asked = 0;
+  const bool number = v[std::strspn(v, "0123456789")] == '\0' && std::strlen(v) <= 5;
+  if (number) asked = std::atoi(v);
+  if (number && code_page_provided(asked))
+    *page = asked;
+  else
+    std::fprintf(stderr, "textui: %s=%s is no code page provided here (%s); ignored\n",
+                 ENV_CODEPAGE, v, page_list().c_str());
+}
+
 bool g_settings_set = false;
 TerminalOptions g_settings;
 
@@ -37,6 +64,7 @@ TerminalOptions terminal_options_resolve(const TerminalOptions* given) {
   env_switch(ENV_WHEEL, "1", "0", &o.wheel);
   env_switch(ENV_CURSOR, "visible", "hidden", &o.focus_cursor_visible);
   env_switch(ENV_SYNC, "1", "0", &o.synchronized_output);
+  resolve_code_page(&o.code_page);
   o.esc_delay_ms = static_cast<int>(
       std::min<unsigned>(o.esc_delay_ms < 0 ? TERM_ESC_DELAY_DEFAULT_MS
                                             : static_cast<unsigned>(o.esc_delay_ms),

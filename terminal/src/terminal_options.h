@@ -15,10 +15,11 @@ inline constexpr const char* ENV_SCREEN = "TEXTUI_SCREEN";        // COLSxROWS
 inline constexpr const char* ENV_WHEEL = "TEXTUI_WHEEL";          // 0/1
 inline constexpr const char* ENV_CURSOR = "TEXTUI_CURSOR";        // visible/hidden
 inline constexpr const char* ENV_SYNC = "TEXTUI_SYNC";            // 0/1
+inline constexpr const char* ENV_CODEPAGE = "TEXTUI_CODEPAGE";    // 437, 850, 852 ...
 
 // terminal_options_resolve: *given (null: the defaults) with the environment's settings
 // applied, the Esc delay and screen size put within their limits. A value the variable
-// cannot take is reported on stderr and ignored.
+// cannot take, or a code page not provided, is reported on stderr and ignored.
 TerminalOptions terminal_options_resolve(const TerminalOptions* given);
 // terminal_settings: the options in effect for the running device (the defaults resolved,
 // before terminal_start).

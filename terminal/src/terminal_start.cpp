@@ -2,6 +2,7 @@
 // giving the terminal back, and what happens when the terminal goes away.
 #include <fcntl.h>
 #include <termios.h>
+#include <textui/platform/code_page.h>
 #include <textui/platform/device.h>
 #include <textui/platform/headless.h>
 #include <textui/platform/mouse_driver.h>
@@ -34,14 +35,26 @@ int take_fd(int caller_fd, const char* path, int open_flags) {
   return ::open(path, open_flags | O_NOCTTY | O_CLOEXEC);
 }
 
+// At exit the terminal is given back, and then what is to be said after it is.
+void register_stop_at_exit() {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit([] { terminal_stop(); });
+  }
+}
+
 }  // namespace
 
 bool terminal_start(const TerminalOptions* options) {
   if (g_dev != nullptr) return true;
+  const TerminalOptions opts = terminal_options_resolve(options);
+  // Before a headless script is read: its text is in the page.
+  if (opts.code_page != 0) code_page_select(opts.code_page);
+  register_stop_at_exit();
   // TEXTUI_HEADLESS runs the program on the headless device instead.
   if (const HeadlessEnvStart h = headless_env_start(); h != HeadlessEnvStart::not_asked)
     return h == HeadlessEnvStart::started;
-  const TerminalOptions opts = terminal_options_resolve(options);
   if (opts.set_locale) std::setlocale(LC_ALL, "");
   const char* path = opts.tty_path != nullptr ? opts.tty_path : DEFAULT_TTY;
   const int in_fd = take_fd(opts.in_fd, path, O_RDONLY);
@@ -85,11 +98,6 @@ bool terminal_start(const TerminalOptions* options) {
   g_sig.mouse_on = 0;
   dev->mouse_reporting_changed(mdrv_enabled());
   g_sig.active = 1;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    std::atexit([] { terminal_stop(); });
-  }
   // The first frame is the program's first screen: it goes out when the program first waits.
   return true;
 }
@@ -98,7 +106,10 @@ bool terminal_start() { return terminal_start(nullptr); }
 
 void terminal_stop() {
   headless_env_stop();
-  if (g_dev == nullptr) return;
+  if (g_dev == nullptr) {
+    code_page_note_flush();
+    return;
+  }
   platform_present();
   g_sig.active = 0;
   TerminalDevice* dev = g_dev;
@@ -108,6 +119,7 @@ void terminal_stop() {
   delete dev;
   if (g_sig.caller_in_fd >= 0) ::fcntl(g_sig.caller_in_fd, F_SETFL, g_sig.caller_in_flags);
   g_sig.caller_in_fd = -1;
+  code_page_note_flush();
 }
 
 bool terminal_lost() { return g_lost; }

@@ -304,6 +304,23 @@ INSTANTIATE_TEST_SUITE_P(
     CaseNamesFromPrint());
 // clang-format on
 
+// A character the code page lacks comes as KEY_NOT_IN_PAGE (typed, or once for a paste's
+// rest): the editor beeps and stores nothing, and the text of the page goes in.
+TEST(EditLine, RefusesWhatTheCodePageLacksWithTheBeep) {
+  HeadlessDevice& dev = testing_reset_program_state({.width = 14, .height = 3});
+  ASSERT_TRUE(code_page_select(852));
+  dev.script_group(htext("\x9D") + keys({KEY_NOT_IN_PAGE}) + htext("\xA2") +
+                   keys({KEY_NOT_IN_PAGE, ENTER}));
+  EditBuffer buf = make_buffer(8, "");
+  screen_gotoxy(2, 2);
+  edit_line(&buf);
+  EXPECT_EQ(std::string(buf.text), "\x9D\xA2");
+  EXPECT_EQ(screen_text_rows(2, 2, 3, 1), std::vector<std::string>{"Łó "});
+  ASSERT_EQ(dev.beeps.size(), 2u);
+  EXPECT_EQ(dev.beeps[0].hz, 1000u);
+  code_page_reset_state();
+}
+
 TEST(EditLineUntil, StartsAtTheGivenPosition) {
   HeadlessDevice& dev = testing_reset_program_state({.width = 20, .height = 3});
   dev.script({htext("X") + keys({KC_ENTER})});

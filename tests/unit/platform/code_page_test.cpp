@@ -103,6 +103,64 @@ TEST(CodePage, TextBothWaysUnderTheActivePage) {
   code_page_reset_state();
 }
 
+// The glyphs of 437's upper half each page lacks (the guide lists them).
+TEST(CodePage, The437GlyphsEachPageLacks) {
+  struct C {
+    int page;
+    const char* missing;
+  };
+  for (const C c : {
+           C{437, ""},
+           C{850, "₧⌐╡╢╖╕╜╛╞╟╧╨╤╥╙╘╒╓╫╪▌▐αΓπΣστΦΘΩδ∞φε∩≡≥≤⌠⌡≈∙√ⁿ"},
+           C{852, "àåêèïìÅæÆòûùÿ¢£¥₧ƒñÑªº¿⌐½¼¡╡╢╖╕╜╛╞╟╧╨╤╥╙╘╒╓╫╪▌▐αΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡≈∙·√ⁿ²"},
+           C{857, "₧ƒ⌐╡╢╖╕╜╛╞╟╧╨╤╥╙╘╒╓╫╪▌▐αΓπΣστΦΘΩδ∞φε∩≡≥≤⌠⌡≈∙√ⁿ"},
+           C{866, "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈ⁿ²"},
+           C{737, "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»ßµ∞∩≡⌠⌡"},
+       }) {
+    EXPECT_EQ(code_page_missing_437(c.page), c.missing) << c.page;
+  }
+}
+
+// Drawing glyphs: 437's bytes under 437, the page's own where it has them, the nearest
+// otherwise; never a letter.
+TEST(CodePage, DrawingGlyphsInEveryPage) {
+  code_page_reset_state();
+  for (int b = 0; b < 256; ++b)
+    EXPECT_EQ(code_page_draw(static_cast<std::uint8_t>(b)), b) << "437 keeps every byte: " << b;
+  for (int page : CODE_PAGES) {
+    ASSERT_TRUE(code_page_select(page));
+    for (int b = 0xB0; b <= 0xDF; ++b) {
+      const char32_t drawn = code_page_glyph(page, code_page_draw(static_cast<std::uint8_t>(b)));
+      EXPECT_TRUE(drawn >= 0x2500 && drawn <= 0x259F) << page << " " << b;
+    }
+  }
+  ASSERT_TRUE(code_page_select(850));
+  EXPECT_EQ(code_page_glyph(850, code_page_draw(0xB5)), U'╣');  // a double frame's title
+  EXPECT_EQ(code_page_glyph(850, code_page_draw(0xC6)), U'╠');
+  EXPECT_EQ(code_page_draw(0xC9), 0xC9);  // ╔ is the same byte in 850
+  code_page_reset_state();
+}
+
+// The note for UTF-8 given to the byte interface: once, naming the first function, after
+// the flush only.
+TEST(CodePage, NoteOnUtf8TextOnceNamingTheFunction) {
+  code_page_reset_state();
+  code_page_note_text("screen_puts", "\xC9\xCD\xBB plain");
+  ::testing::internal::CaptureStderr();
+  code_page_note_flush();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "page bytes are no UTF-8";
+  code_page_note_text("message_box", "Müller");
+  code_page_note_text("popup_menu", "Łódź");
+  ::testing::internal::CaptureStderr();
+  code_page_note_flush();
+  code_page_note_flush();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("message_box was given UTF-8 text"), std::string::npos) << said;
+  EXPECT_NE(said.find("to_page()"), std::string::npos) << said;
+  EXPECT_EQ(said.find("popup_menu"), std::string::npos) << said;
+  EXPECT_EQ(said.find("message_box", said.find("message_box") + 1), std::string::npos) << said;
+}
+
 TEST(CodePage, Utf8MultibyteTellsUtf8FromPageBytes) {
   struct C {
     const char* text;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <textui/platform/code_page.h>
 #include <textui/platform/headless_script.h>
 #include <textui/platform/keys.h>
 #include <textui/platform/mouse_driver.h>
@@ -49,6 +50,20 @@ TEST(HeadlessScript, TextIsTypedKeyByKey) {
   ASSERT_TRUE(headless_script_parse("\"\xC3\xA9\"\n", 80, 25, &s, nullptr));
   ASSERT_EQ(s.groups.size(), 1u);
   EXPECT_EQ(key_char(s.groups[0][0].key), 0x82);
+}
+
+// Text and start rows are in the active page; what it lacks is an error naming the page.
+TEST(HeadlessScript, TextAndStartRowsFollowTheActivePage) {
+  ASSERT_TRUE(code_page_select(852));
+  HeadlessScript s;
+  HeadlessScriptError err;
+  ASSERT_TRUE(headless_script_parse("screen 07\n|Łó|\n\"ź\" Not-In-Page\n", 80, 25, &s, &err))
+      << err.message;
+  EXPECT_EQ(s.screen, std::vector<std::string>{"\x9D\xA2"});
+  EXPECT_EQ(names(s.groups[0]), (std::vector<std::string>{"0x00AB", "Not-In-Page"}));
+  EXPECT_FALSE(headless_script_parse("\"Ж\"\n", 80, 25, &s, &err));
+  EXPECT_EQ(err.message, "text: U+0416 is no character of code page 852");
+  code_page_reset_state();
 }
 
 TEST(HeadlessScript, KeysByEveryNameKeyByNameKnows) {

@@ -68,6 +68,19 @@ TEST(Headless, InitialScreenRowsArePaddedAndCountAsPresented) {
   EXPECT_EQ(dev.frames, 0);
 }
 
+// Dumps show the active page's glyphs; a page other than 437 is named in the head line.
+TEST(Headless, DumpsShowAndNameTheActivePage) {
+  testing_reset_program_state({.width = 4, .height = 1, .screen = {"\x9D\xA2\xC9"}});
+  EXPECT_EQ(screen_dump().substr(0, screen_dump().find('\n')).find("code page"),
+            std::string::npos);
+  EXPECT_EQ(screen_text_rows(), (Rows{"\xC2\xA5\xC3\xB3\xE2\x95\x94 "}));  // ¥ó╔ under 437
+  ASSERT_TRUE(code_page_select(852));
+  EXPECT_EQ(screen_text_rows(), (Rows{"Łó╔ "}));
+  const std::string dump = screen_dump();
+  EXPECT_NE(dump.substr(0, dump.find('\n')).find(", code page 852"), std::string::npos) << dump;
+  code_page_reset_state();
+}
+
 TEST(Headless, SpeakerRecordsBeepsAndAdvancesTheClock) {
   HeadlessDevice& dev = testing_reset_program_state({.clock_seconds = 1000});
   const std::uint64_t t0 = clock_ms();

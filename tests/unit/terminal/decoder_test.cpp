@@ -1,5 +1,6 @@
 // The terminal input decoder: byte sequences with arrival times in, key codes out.
 #include <gtest/gtest.h>
+#include <textui/platform/code_page.h>
 #include <textui/platform/keys.h>
 #include <textui/platform/mouse_driver.h>
 #include <textui/terminal/decoder.h>
@@ -52,7 +53,7 @@ const Case kCases[] = {
     {"Ctrl-Space", std::string("\0", 1), "Ctrl-@"},
     {"UTF-8 e acute is CP437 0x82", "\xc3\xa9", "0x0082"},
     {"UTF-8 box drawing", "\xe2\x94\x80", "0x00C4"},
-    {"UTF-8 without CP437 form dropped", "x\xe2\x82\xacy", "'x' 'y'"},
+    {"UTF-8 the code page lacks is refused", "x\xe2\x82\xacy", "'x' Not-In-Page 'y'"},
     {"stray continuation and overlong dropped", "\x80\xc0\xaf\xe0\x80\xafq", "'q'"},
     {"UTF-8 broken off by ASCII", "\xc3q", "'q'"},
     // Esc and Alt.
@@ -157,7 +158,34 @@ INSTANTIATE_TEST_SUITE_P(Sequences, DecoderTable, ::testing::ValuesIn(kCases),
 
 TEST(Decoder, LatinOneWithoutUtf8) {
   EXPECT_EQ(decode("\xe9\xc7", false), "0x0082 0x0080");
-  EXPECT_EQ(decode("\xa4", false), "");  // the currency sign has no CP437 form
+  EXPECT_EQ(decode("\xa4", false), "Not-In-Page");  // the currency sign is no CP437 character
+}
+
+// Typed and pasted text becomes bytes of the active page; what it lacks is refused, once per
+// paste.
+TEST(Decoder, TextFollowsTheActivePage) {
+  ASSERT_TRUE(code_page_select(852));
+  EXPECT_EQ(decode("Łódź"), "0x009D 0x00A2 'd' 0x00AB");
+  EXPECT_EQ(decode("\x1b[200~a€bЖłÓ\x1b[201~"),
+            "paste:'a' paste:Not-In-Page paste:'b' paste:0x0088 paste:0x00E0");
+  ASSERT_TRUE(code_page_select(866));
+  EXPECT_EQ(decode("ЖрŁ"), "0x0086 0x00E0 Not-In-Page");
+  code_page_reset_state();
+}
+
+TEST(Decoder, ALocaleCharsetsBytesAreItsLetters) {
+  ASSERT_TRUE(code_page_select(852));
+  TermDecoder d;
+  term_decoder_init(&d, TERM_ESC_DELAY_DEFAULT_MS, false);
+  char32_t latin2[TERM_CHARSET_HIGH] = {};
+  latin2[0xA3 - 0x80] = U'Ł';
+  latin2[0xBF - 0x80] = U'ż';
+  term_decoder_set_charset(&d, latin2);
+  std::vector<TermEvent> out;
+  const std::uint8_t bytes[] = {0xA3, 0xBF, 0x90};
+  term_decoder_feed(&d, bytes, sizeof bytes, 1000, &out);
+  EXPECT_EQ(describe(out), "0x009D 0x00BE");  // 0x90 stands for nothing in the charset
+  code_page_reset_state();
 }
 
 // Timing: the Esc delay decides between a lone Esc and the start of a sequence.

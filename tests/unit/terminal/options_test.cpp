@@ -15,7 +15,7 @@ class Options : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* v : {ENV_ALTSCREEN, ENV_MOUSE, ENV_ESCDELAY, ENV_CTRL_Z, ENV_SCREEN,
-                          ENV_WHEEL, ENV_CURSOR, ENV_SYNC})
+                          ENV_WHEEL, ENV_CURSOR, ENV_SYNC, ENV_CODEPAGE})
       unsetenv(v);
   }
 };
@@ -37,6 +37,32 @@ TEST_F(Options, DefaultsAreTodaysBehaviour) {
   EXPECT_EQ(o.tty_path, nullptr);
   EXPECT_EQ(o.signals, TerminalSignals::chain);
   EXPECT_EQ(o.on_lost, nullptr);
+}
+
+// The program's page, the user's over it; a page not provided is said on stderr and ignored.
+TEST_F(Options, CodePageFromTheRecordAndTheEnvironment) {
+  struct Case {
+    int given;
+    const char* env;
+    int expect;
+    bool told;
+  };
+  for (const Case c : {Case{0, nullptr, 0, false}, Case{852, nullptr, 852, false},
+                       Case{852, "866", 866, false}, Case{0, "1252", 0, true},
+                       Case{850, "cp852", 850, true}, Case{1252, nullptr, 0, true},
+                       Case{850, "99999999999", 850, true}}) {
+    TerminalOptions given;
+    given.code_page = c.given;
+    if (c.env != nullptr)
+      setenv(ENV_CODEPAGE, c.env, 1);
+    else
+      unsetenv(ENV_CODEPAGE);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(terminal_options_resolve(&given).code_page, c.expect) << c.given;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(!said.empty(), c.told) << said;
+    EXPECT_EQ(said.find("437, 850, 852, 857, 866, 737") != std::string::npos, c.told) << said;
+  }
 }
 
 TEST_F(Options, EnvironmentOverridesTheRecordBothWays) {

@@ -1,6 +1,7 @@
 // The terminal writer: the bytes it sends for frames, checked exactly where the choice matters
 // and, for random frames, by playing them on a model terminal.
 #include <gtest/gtest.h>
+#include <textui/platform/code_page.h>
 #include <textui/platform/cp437.h>
 #include <textui/platform/screen.h>
 
@@ -490,6 +491,28 @@ TEST(Writer, LineCharactersAsUtf8OrThroughTheLineSet) {
   a.frame();
   a.put(0, 0, "\xC4\xC4" "A", 0x07);
   EXPECT_EQ(a.frame(), "\x0eqq\x0f" "A");
+}
+
+// A cell byte is sent as the active page's glyph: UTF-8, the terminal's own charset where it
+// has the letter, else the line set or ASCII; a new page redraws every cell.
+TEST(Writer, GlyphsFollowTheActivePage) {
+  ASSERT_TRUE(code_page_select(852));
+  Fixture u(xterm_caps(), 10, 2);
+  u.frame();
+  u.put(0, 0, "\x9D\xA2\xB5\xC4", 0x07);
+  EXPECT_EQ(u.frame(), "ŁóÁ─");
+  WriterCaps latin2 = vt100_caps();
+  latin2.native[0x9D] = "\xA3";  // Ł in ISO-8859-2
+  latin2.native[0xA2] = "\xF3";  // ó
+  Fixture n(latin2, 10, 2);
+  n.frame();
+  n.put(0, 0, "\x9D\xA2\x88\xC4\x82", 0x07);  // Ł ó ł ─ é: ł and é the charset lacks here
+  EXPECT_EQ(n.frame(), "\xA3\xF3?\x0eq\x0f" "e");
+  ASSERT_TRUE(code_page_select(866));
+  writer_glyphs(&u.w);
+  const std::string again = u.frame();
+  EXPECT_NE(again.find("Эв╡─"), std::string::npos) << again;  // the same bytes, redrawn
+  code_page_reset_state();
 }
 
 TEST(Writer, PaddingIsRemoved) {

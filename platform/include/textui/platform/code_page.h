@@ -52,4 +52,19 @@ void utf8_append(std::string& out, char32_t cp);
 // (what a page's text almost never is).
 bool utf8_multibyte(std::string_view text);
 
+// code_page_draw: the active page's byte for what 437's byte b437 draws (a line, a corner, a
+// block), or for the nearest glyph the page has (a mixed single/double corner becomes the
+// double one); b437 itself under 437.
+std::uint8_t code_page_draw(std::uint8_t b437);
+// code_page_missing_437: 437's glyphs of 0x80-0xFF that the page lacks, as UTF-8, in byte
+// order (empty for 437 and for a page not provided).
+std::string code_page_missing_437(int page);
+
+// code_page_note_text: a text function of the byte interface was passed text; when it is
+// valid multi-byte UTF-8 (and no note is kept yet), keeps a note naming the function.
+void code_page_note_text(const char* function, std::string_view text);
+// code_page_note_flush: writes the kept note to stderr once (the terminal is given back);
+// later calls write nothing.
+void code_page_note_flush();
+
 }  // namespace textui

@@ -22,6 +22,9 @@ constexpr KeyCode make_key(std::uint8_t scan, std::uint8_t ch) {
 // Mouse pseudo keys (reported on button release).
 inline constexpr KeyCode KEY_MOUSE_LEFT = 0xE000;
 inline constexpr KeyCode KEY_MOUSE_RIGHT = 0xE100;
+// A typed or pasted character the active code page lacks (no BIOS key has this code): text
+// input refuses it audibly, anything else ignores it.
+inline constexpr KeyCode KEY_NOT_IN_PAGE = 0xE200;
 
 // Character bytes of the keys the widgets act on.
 inline constexpr std::uint8_t CH_CTRL_C = 0x03;

@@ -23,7 +23,8 @@ enum class TermEventKind : std::uint8_t {
 
 struct TermEvent {
   TermEventKind kind;
-  KeyCode key;   // key, paste and wheel: the code (paste: key_for_char of the CP437 byte)
+  KeyCode key;   // key, paste and wheel: the code (a character: key_for_char of its byte in
+                 // the active code page, KEY_NOT_IN_PAGE where the page lacks it)
   int button;    // release: MOUSE_BUTTON_LEFT or MOUSE_BUTTON_RIGHT
   int col, row;  // release: 0-based cell
 };
@@ -42,9 +43,15 @@ inline constexpr std::size_t TERM_PASTE_MAX = 64 * 1024;
 // Where a discarded overlong sequence ends.
 enum class TermDiscard : std::uint8_t { none, csi, string, string_esc };
 
+// Bytes 0x80-0xFF of a terminal that does not speak UTF-8.
+inline constexpr std::size_t TERM_CHARSET_HIGH = 128;
+
 struct TermDecoder {
   unsigned esc_delay_ms;
-  bool utf8;                       // bytes >= 0x80 are UTF-8 (else Latin-1)
+  bool utf8;  // bytes >= 0x80 are UTF-8 (else the characters of charset_high)
+  // The character each byte 0x80-0xFF stands for in a charset other than UTF-8 (0: none);
+  // Latin-1 unless term_decoder_set_charset says otherwise.
+  char32_t charset_high[TERM_CHARSET_HIGH];
   std::uint8_t seq[TERM_SEQ_MAX];  // bytes of an unfinished token
   std::size_t seq_len;
   std::uint64_t seq_start_ms;  // arrival of seq[0]
@@ -52,11 +59,15 @@ struct TermDecoder {
   bool in_paste;
   std::uint64_t paste_last_ms;  // last bytes of the paste arrived
   std::size_t paste_len;        // bytes of the paste delivered so far
+  bool paste_refused;           // a character of the paste was not in the code page
   int x10_button;               // button of the last legacy press report, -1 none
 };
 
 // term_decoder_init: an empty decoder; esc_delay_ms is capped at TERM_ESC_DELAY_MAX_MS.
 void term_decoder_init(TermDecoder* d, unsigned esc_delay_ms, bool utf8);
+// term_decoder_set_charset: what the bytes 0x80-0xFF of a terminal that does not speak UTF-8
+// stand for (TERM_CHARSET_HIGH code points, 0 for a byte that is none).
+void term_decoder_set_charset(TermDecoder* d, const char32_t* high);
 // term_decoder_feed: decodes bytes that arrived at now_ms, appending events to out; an
 // unfinished token waits for more bytes or for term_decoder_tick.
 void term_decoder_feed(TermDecoder* d, const std::uint8_t* bytes, std::size_t n,

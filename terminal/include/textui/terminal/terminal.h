@@ -30,7 +30,11 @@ struct TerminalOptions {
   bool wheel = true;                  // TEXTUI_WHEEL=0/1: wheel notches as Up/Down keys
   bool focus_cursor_visible = false;  // TEXTUI_CURSOR=visible/hidden: show the focus hint
   bool synchronized_output = true;    // TEXTUI_SYNC=0/1: frames as synchronized updates
-  bool set_locale = true;             // call setlocale(LC_ALL, "") (CP437 glyphs need UTF-8)
+  bool set_locale = true;             // call setlocale(LC_ALL, "") (the page's glyphs need
+                                      // UTF-8 or the locale's own charset)
+  // TEXTUI_CODEPAGE=N: the screen's code page, one of CODE_PAGES (437, 850, 852, 857, 866,
+  // 737); 0 keeps the active one (437 unless code_page_select chose another).
+  int code_page = 0;
   // The terminal: descriptors the caller keeps open and owns (-1: open tty_path), or the
   // path of a terminal device to open (null: /dev/tty, the controlling terminal).
   int in_fd = -1;
