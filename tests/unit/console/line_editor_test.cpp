@@ -305,12 +305,13 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 // A character the code page lacks comes as KEY_NOT_IN_PAGE (typed, or once for a paste's
-// rest): the editor beeps and stores nothing, and the text of the page goes in.
+// rest): the editor beeps (once a burst, even where other refusals are silent) and stores
+// nothing, and the text of the page goes in.
 TEST(EditLine, RefusesWhatTheCodePageLacksWithTheBeep) {
   HeadlessDevice& dev = testing_reset_program_state({.width = 14, .height = 3});
   ASSERT_TRUE(code_page_select(852));
-  dev.script_group(htext("\x9D") + keys({KEY_NOT_IN_PAGE}) + htext("\xA2") +
-                   keys({KEY_NOT_IN_PAGE, ENTER}));
+  dev.script_group(htext("\x9D") + keys({KEY_NOT_IN_PAGE}) + htext("\xA2"));
+  dev.script_group(keys({KEY_NOT_IN_PAGE, ENTER}));
   EditBuffer buf = make_buffer(8, "");
   screen_gotoxy(2, 2);
   edit_line(&buf);
