@@ -51,10 +51,11 @@ bool terminal_start(const TerminalOptions* options) {
   const TerminalOptions opts = terminal_options_resolve(options);
   // Before a headless script is read: its text is in the page.
   if (opts.code_page != 0) code_page_select(opts.code_page);
-  register_stop_at_exit();
   // TEXTUI_HEADLESS runs the program on the headless device instead.
-  if (const HeadlessEnvStart h = headless_env_start(); h != HeadlessEnvStart::not_asked)
+  if (const HeadlessEnvStart h = headless_env_start(); h != HeadlessEnvStart::not_asked) {
+    if (h == HeadlessEnvStart::started) register_stop_at_exit();
     return h == HeadlessEnvStart::started;
+  }
   if (opts.set_locale) std::setlocale(LC_ALL, "");
   const char* path = opts.tty_path != nullptr ? opts.tty_path : DEFAULT_TTY;
   const int in_fd = take_fd(opts.in_fd, path, O_RDONLY);
@@ -98,6 +99,8 @@ bool terminal_start(const TerminalOptions* options) {
   g_sig.mouse_on = 0;
   dev->mouse_reporting_changed(mdrv_enabled());
   g_sig.active = 1;
+  // Once everything the device uses exists: the handler runs before any of it is destroyed.
+  register_stop_at_exit();
   // The first frame is the program's first screen: it goes out when the program first waits.
   return true;
 }

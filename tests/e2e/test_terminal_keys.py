@@ -65,7 +65,7 @@ KEYS = [
     ("KP*", ["0x372A KP-*"]),
     (("literal", "é"), ["0x0082 0x0082"]),
     (("literal", "\u2500"), ["0x00C4 0x00C4"]),
-    (("literal", "€q"), ["0x1071 'q'"]),  # no CP437 form: dropped
+    (("literal", "€q"), ["0xE200 Not-In-Page", "0x1071 'q'"]),  # not in code page 437: refused
     # Other terminals' forms, as raw bytes.
     (b"\x1b[[A", ["0x3B00 F1"]),  # Linux console
     (b"\x1b[25~", ["0x5600 Shift-F3"]),  # Linux console, rxvt
