@@ -12,6 +12,22 @@
 
 namespace textui {
 
+void HeadlessGroups::push(const HeadlessEvent& e) { events_.push_back(e); }
+void HeadlessGroups::close() { ends_.push_back(events_.size()); }
+
+void HeadlessGroups::add(std::span<const HeadlessEvent> group) {
+  events_.insert(events_.end(), group.begin(), group.end());
+  close();
+}
+
+std::size_t HeadlessGroups::size() const { return ends_.size(); }
+bool HeadlessGroups::empty() const { return ends_.empty(); }
+
+std::span<const HeadlessEvent> HeadlessGroups::operator[](std::size_t k) const {
+  const std::size_t begin = k == 0 ? 0 : ends_[k - 1];
+  return std::span<const HeadlessEvent>(events_).subspan(begin, ends_[k] - begin);
+}
+
 HeadlessEvent hkey(KeyCode key) { return HeadlessEvent{HeadlessEvent::Kind::key, key, 0, 0, 0}; }
 
 HeadlessEvent hkey(const char* name) {
@@ -43,11 +59,17 @@ HeadlessDevice::HeadlessDevice(const HeadlessConfig& cfg) : cfg_(cfg), seconds_(
 }
 
 void HeadlessDevice::script(std::initializer_list<std::vector<HeadlessEvent>> groups) {
-  for (const auto& g : groups) groups_.push_back(g);
+  for (const auto& g : groups) groups_.add(g);
 }
 
-void HeadlessDevice::script_group(const std::vector<HeadlessEvent>& group) {
-  groups_.push_back(group);
+void HeadlessDevice::script_group(const std::vector<HeadlessEvent>& group) { groups_.add(group); }
+
+void HeadlessDevice::script_groups(HeadlessGroups&& groups) {
+  if (groups_.empty()) {
+    groups_ = std::move(groups);
+    return;
+  }
+  for (std::size_t k = 0; k < groups.size(); ++k) groups_.add(groups[k]);
 }
 
 void HeadlessDevice::inject(const std::vector<HeadlessEvent>& events) { deliver(events); }
@@ -125,7 +147,7 @@ std::int64_t HeadlessDevice::now_seconds() {
 
 std::uint64_t HeadlessDevice::now_ms() { return ms_; }
 
-void HeadlessDevice::deliver(const std::vector<HeadlessEvent>& events) {
+void HeadlessDevice::deliver(std::span<const HeadlessEvent> events) {
   for (const HeadlessEvent& e : events) {
     if (e.kind == HeadlessEvent::Kind::key) {
       kbd_push(e.key);

@@ -1,12 +1,16 @@
 // Headless runs from the environment: a program started with TEXTUI_HEADLESS runs on the
 // headless device, unchanged, and its screens go to a dump file.
 #include <textui/platform/device.h>
+#include <textui/platform/files.h>
 #include <textui/platform/headless.h>
 #include <textui/platform/headless_script.h>
 #include <textui/platform/quote.h>
 #include <textui/platform/screen.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +23,10 @@ namespace {
 
 class EnvDevice : public HeadlessDevice {
  public:
-  EnvDevice(const HeadlessConfig& cfg, std::FILE* out, bool every, std::string script)
-      : HeadlessDevice(cfg), out_(out), every_(every), script_(std::move(script)) {}
+  EnvDevice(const HeadlessConfig& cfg, std::FILE* out, std::string out_name, bool every,
+            std::string script)
+      : HeadlessDevice(cfg), out_(out), out_name_(std::move(out_name)), every_(every),
+        script_(std::move(script)) {}
 
   void wait() override {
     // The screen the program shows while it waits.
@@ -33,10 +39,19 @@ class EnvDevice : public HeadlessDevice {
   }
 
   void write_screen(const char* when, int wait_count) {
-    if (out_ == nullptr) return;
-    std::fprintf(out_, "--- %s, %d waits, %ld events\n%s", when, wait_count, events,
-                 screen_dump().c_str());
-    std::fflush(out_);
+    if (out_ == nullptr || lost_) return;
+    errno = 0;
+    if (std::fprintf(out_, "--- %s, %d waits, %ld events\n%s", when, wait_count, events,
+                     screen_dump().c_str()) < 0 ||
+        std::fflush(out_) != 0)
+      lose(errno);
+  }
+
+  // finish: closes the dump; false when any of it was lost (said on stderr once).
+  bool finish() {
+    if (out_ != nullptr && !file_close_written(out_) && !lost_) lose(errno);
+    out_ = nullptr;
+    return !lost_;
   }
 
   ~EnvDevice() override {
@@ -49,14 +64,24 @@ class EnvDevice : public HeadlessDevice {
     std::fprintf(stderr,
                  "textui: the headless script %s has run out while the program waits for input; "
                  "ending with status %d\n",
-                 script_.c_str(), HEADLESS_EXIT_SCRIPT_DONE);
+                 quote_for_message(script_, QUOTE_NAME_MAX).c_str(),
+                 finish() ? HEADLESS_EXIT_SCRIPT_DONE : HEADLESS_EXIT_DUMP_LOST);
     std::fflush(nullptr);
-    std::_Exit(HEADLESS_EXIT_SCRIPT_DONE);
+    std::_Exit(lost_ ? HEADLESS_EXIT_DUMP_LOST : HEADLESS_EXIT_SCRIPT_DONE);
   }
 
  private:
+  void lose(int why) {
+    lost_ = true;
+    std::fprintf(stderr,
+                 "textui: the screens written to %s are lost: %s; the run ends with status %d\n",
+                 out_name_.c_str(), std::strerror(why != 0 ? why : EIO), HEADLESS_EXIT_DUMP_LOST);
+  }
+
   std::FILE* out_;
+  std::string out_name_;  // for messages, quoted
   bool every_;
+  bool lost_ = false;
   std::string script_;
 };
 
@@ -65,20 +90,46 @@ class EnvDevice : public HeadlessDevice {
 std::unique_ptr<EnvDevice> g_env;
 bool g_installed = false;
 
-bool read_file(const char* path, std::string* out) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
-  char buf[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
+// At exit: the last screen written and the dump closed; a lost dump overrides the status.
+void finish_at_exit() {
+  headless_env_stop();
+  if (g_env != nullptr && !g_env->finish()) {
+    std::fflush(nullptr);
+    std::_Exit(HEADLESS_EXIT_DUMP_LOST);
+  }
 }
 
-HeadlessEnvStart refuse(const char* what, const char* value, const char* why) {
-  std::fprintf(stderr, "textui: %s=%s: %s\n", what, quote_for_message(value).c_str(), why);
+HeadlessEnvStart refuse(const char* what, const char* value, const char* why,
+                        std::size_t shown = QUOTE_SHOWN_MAX) {
+  std::fprintf(stderr, "textui: %s=%s: %s\n", what, quote_for_message(value, shown).c_str(), why);
   return HeadlessEnvStart::refused;
+}
+
+// The script file: a regular file within the size limit, read line by line; false after
+// saying why not.
+bool read_script(const char* name, const HeadlessConfig& cfg, HeadlessScript* script) {
+  int error = 0;
+  std::FILE* in = file_open_regular(name, &error);
+  if (in == nullptr) {
+    refuse(HEADLESS_ENV_SCRIPT, name, file_error_text(error), QUOTE_NAME_MAX);
+    return false;
+  }
+  // Refused before it is read; one that grows while it is read meets the reader's limit.
+  struct stat st;
+  if (fstat(fileno(in), &st) == 0 &&
+      static_cast<std::uintmax_t>(st.st_size) > HEADLESS_SCRIPT_MAX_BYTES) {
+    std::fclose(in);
+    const std::string why = "over " + std::to_string(HEADLESS_SCRIPT_MAX_BYTES) + " bytes";
+    refuse(HEADLESS_ENV_SCRIPT, name, why.c_str(), QUOTE_NAME_MAX);
+    return false;
+  }
+  HeadlessScriptError err;
+  const bool parsed = headless_script_read(in, cfg.width, cfg.height, script, &err);
+  std::fclose(in);
+  if (!parsed)
+    std::fprintf(stderr, "textui: %s:%d: %s\n", quote_for_message(name, QUOTE_NAME_MAX).c_str(),
+                 err.line, err.message.c_str());
+  return parsed;
 }
 
 }  // namespace
@@ -105,32 +156,28 @@ HeadlessEnvStart headless_env_start() {
       return refuse(HEADLESS_ENV_DUMP, d, "is neither \"every\" nor \"exit\"");
   }
 
-  std::string text;
-  if (!read_file(script_name, &text))
-    return refuse(HEADLESS_ENV_SCRIPT, script_name, std::strerror(errno));
   HeadlessScript script;
-  HeadlessScriptError err;
-  if (!headless_script_parse(text, cfg.width, cfg.height, &script, &err)) {
-    std::fprintf(stderr, "textui: %s:%d: %s\n", script_name, err.line, err.message.c_str());
-    return HeadlessEnvStart::refused;
-  }
+  if (!read_script(script_name, cfg, &script)) return HeadlessEnvStart::refused;
   cfg.screen = script.screen;
   cfg.screen_attr = script.screen_attr;
 
   std::FILE* out = stdout;
+  std::string out_name = "standard output";
   if (const char* f = std::getenv(HEADLESS_ENV_DUMP_FILE); f != nullptr && *f != '\0') {
     out = std::fopen(f, "w");
-    if (out == nullptr) return refuse(HEADLESS_ENV_DUMP_FILE, f, std::strerror(errno));
+    if (out == nullptr)
+      return refuse(HEADLESS_ENV_DUMP_FILE, f, std::strerror(errno), QUOTE_NAME_MAX);
+    out_name = quote_for_message(f, QUOTE_NAME_MAX);
   }
 
-  g_env = std::make_unique<EnvDevice>(cfg, out, every, script_name);
-  for (auto& g : script.groups) g_env->script_group(g);
+  g_env = std::make_unique<EnvDevice>(cfg, out, out_name, every, script_name);
+  g_env->script_groups(std::move(script.groups));
   headless_install(g_env.get(), cfg);
   g_installed = true;
   static bool registered = false;
   if (!registered) {
     registered = true;
-    std::atexit([] { headless_env_stop(); });
+    std::atexit(finish_at_exit);
   }
   return HeadlessEnvStart::started;
 }

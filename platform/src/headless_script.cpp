@@ -7,8 +7,10 @@
 #include <textui/platform/quote.h>
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace textui {
 
@@ -76,8 +78,12 @@ bool same_word(std::string_view a, std::string_view b) {
 
 struct Parser {
   int width, height;
+  HeadlessScriptLimits limits;
   HeadlessScript* out;
   std::string error;
+  int line_no = 0;
+  std::size_t total = 0;  // bytes of the script so far
+  bool in_rows = false;   // right after the screen line or a row
 
   bool fail(std::string message) {
     error = std::move(message);
@@ -118,7 +124,7 @@ struct Parser {
     }
   }
 
-  bool click(const std::vector<std::string>& toks, std::size_t* k, std::vector<HeadlessEvent>* g) {
+  bool click(const std::vector<std::string>& toks, std::size_t* k) {
     if (*k + 2 >= toks.size()) return fail("click needs a button and a cell: click left 12,3");
     const std::string& b = toks[*k + 1];
     int button = 0;
@@ -141,7 +147,7 @@ struct Parser {
                     row, width, height);
       return fail(buf);
     }
-    g->push_back(hclick(button, col - 1, row - 1));
+    out->groups.push(hclick(button, col - 1, row - 1));
     *k += 2;
     return true;
   }
@@ -179,73 +185,99 @@ struct Parser {
   }
 
   bool events(std::string_view line) {
+    HeadlessGroups& groups = out->groups;
     std::vector<std::string> toks;
     if (!tokens(line, &toks)) return false;
     if (toks.empty()) return true;
     if (toks[0] == "screen") return screen_line(toks);
-    std::vector<HeadlessEvent> group;
-    bool pending = false;
+    bool pending = false;  // events since the last group ended
     for (std::size_t k = 0; k < toks.size(); ++k) {
       const std::string& t = toks[k];
       if (t.size() >= 2 && t.front() == '"') {
         std::string bytes, why;
         if (!to_page_bytes(std::string_view(t).substr(1, t.size() - 2), &bytes, &why))
           return fail("text: " + why);
-        for (char c : bytes) group.push_back(hkey(key_for_char(static_cast<std::uint8_t>(c))));
+        for (char c : bytes) groups.push(hkey(key_for_char(static_cast<std::uint8_t>(c))));
         pending = true;
       } else if (t == "wait") {
-        out->groups.push_back(std::move(group));
-        group.clear();
+        groups.close();
         pending = false;
       } else if (t == "click") {
-        if (!click(toks, &k, &group)) return false;
+        if (!click(toks, &k)) return false;
         pending = true;
       } else if (t == "screen") {
         return fail("screen belongs on a line of its own");
       } else {
         KeyCode key = 0;
         if (!key_by_name(t, &key)) return fail("unknown key name " + quote_for_message(t));
-        group.push_back(hkey(key));
+        groups.push(hkey(key));
         pending = true;
       }
     }
-    if (pending) out->groups.push_back(std::move(group));
+    if (pending) groups.close();
     return true;
+  }
+  // One line of the script: its number counted, its size checked against the limits.
+  bool line(std::string_view text, std::size_t consumed) {
+    ++line_no;
+    if (text.size() > limits.line) return fail("a line over " + std::to_string(limits.line) + " bytes");
+    total += consumed;
+    if (total > limits.bytes)
+      return fail("the script is over " + std::to_string(limits.bytes) + " bytes");
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    std::string_view row_text;
+    if (screen_row(text, &row_text))
+      return in_rows ? row(row_text) : fail("a start row without a screen line before it");
+    const bool had_screen = out->has_screen;
+    const bool ok = events(text);
+    in_rows = !had_screen && out->has_screen;
+    return ok;
+  }
+
+  bool refuse(HeadlessScriptError* err) {
+    if (err != nullptr) *err = HeadlessScriptError{line_no, error};
+    *out = HeadlessScript{};
+    return false;
   }
 };
 
 }  // namespace
 
 bool headless_script_parse(std::string_view text, int width, int height, HeadlessScript* out,
-                           HeadlessScriptError* err) {
+                           HeadlessScriptError* err, const HeadlessScriptLimits& limits) {
   *out = HeadlessScript{};
-  Parser p{width, height, out, {}};
-  bool in_rows = false;  // right after the screen line or a row
-  int line_no = 0;
+  Parser p{width, height, limits, out, {}};
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t nl = text.find('\n', pos);
-    if (nl == std::string_view::npos) nl = text.size();
-    std::string_view line = text.substr(pos, nl - pos);
-    pos = nl + 1;
-    ++line_no;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string_view row_text;
-    bool ok = true;
-    if (screen_row(line, &row_text)) {
-      ok = in_rows ? p.row(row_text) : p.fail("a start row without a screen line before it");
-    } else {
-      const bool had_screen = out->has_screen;
-      ok = p.events(line);
-      in_rows = !had_screen && out->has_screen;
-    }
-    if (!ok) {
-      if (err != nullptr) *err = HeadlessScriptError{line_no, p.error};
-      *out = HeadlessScript{};
-      return false;
-    }
+    const std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+    const std::size_t next = nl == std::string_view::npos ? text.size() : nl + 1;
+    if (!p.line(text.substr(pos, end - pos), next - pos)) return p.refuse(err);
+    pos = next;
   }
   return true;
+}
+
+bool headless_script_read(std::FILE* in, int width, int height, HeadlessScript* out,
+                          HeadlessScriptError* err, const HeadlessScriptLimits& limits) {
+  *out = HeadlessScript{};
+  Parser p{width, height, limits, out, {}};
+  std::string text;
+  while (true) {
+    // One byte past the limit is enough to refuse the line, and all that is held of it.
+    text.clear();
+    int c = 0;
+    while (text.size() <= limits.line && (c = getc_unlocked(in)) != EOF && c != '\n')
+      text += static_cast<char>(c);
+    if (std::ferror(in) != 0) {
+      ++p.line_no;
+      p.fail(std::string("cannot be read: ") + std::strerror(errno));
+      return p.refuse(err);
+    }
+    if (c == EOF && text.empty()) return true;
+    if (!p.line(text, text.size() + (c == '\n' ? 1 : 0))) return p.refuse(err);
+    if (c == EOF) return true;
+  }
 }
 
 }  // namespace textui

@@ -6,6 +6,7 @@ they end when the screen or the form lets them down, and their dumps draw as pic
 """
 
 import os
+import stat
 import subprocess
 import sys
 import tempfile
@@ -14,6 +15,7 @@ import xml.dom.minidom
 
 BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build/bin")
 SCRIPT_DONE = 86
+DUMP_LOST = 87
 
 
 def run(program, script, size=None, extra=None, cwd=None):
@@ -49,6 +51,11 @@ def screens(dump):
     return out
 
 
+def full_device():
+    """/dev/full is there as the device whose writes fail (a file of that name is no help)."""
+    return os.path.exists("/dev/full") and stat.S_ISCHR(os.stat("/dev/full").st_mode)
+
+
 def pattern(w, h):
     return ["".join(chr(0x41 + (x * 7 + y * 3) % 26) for x in range(w)) for y in range(h)]
 
@@ -70,6 +77,55 @@ class HeadlessRuns(unittest.TestCase):
             status, err, _ = run("windemo", "Enter\n", extra=extra)
             self.assertNotEqual(status, 0)
             self.assertIn(says, err)
+
+    def test_a_script_that_is_no_regular_file_or_over_its_limits_is_refused(self):
+        with tempfile.TemporaryDirectory() as d:
+            fifo = os.path.join(d, "fifo")
+            os.mkfifo(fifo)  # no writer: opening it to read would block for good
+            big = os.path.join(d, "big")
+            with open(big, "w") as f:
+                f.write("Down\n" * (16 * 1024 * 1024 // 5 + 1))
+            long_line = os.path.join(d, "long")
+            with open(long_line, "w") as f:
+                f.write("Down\n" + "x" * 70000 + "\n")
+            cases = [("/dev/zero", '"/dev/zero": not a regular file'),
+                     (d, "not a regular file"), (fifo, "not a regular file"),
+                     (os.path.join(d, "missing"), "No such file or directory"),
+                     (big, 'big": over 16777216 bytes'),
+                     (long_line, ":2: a line over 65536 bytes")]
+            for path, says in cases:
+                env = {k: v for k, v in os.environ.items() if not k.startswith("TEXTUI_")}
+                env["TEXTUI_HEADLESS"] = path
+                p = subprocess.run([os.path.join(BIN, "windemo")], env=env, capture_output=True,
+                                   text=True, timeout=20, stdin=subprocess.DEVNULL)
+                self.assertEqual(p.returncode, 1, path)
+                self.assertIn(says, p.stderr, path)
+                self.assertEqual(p.stdout, "", "nothing drawn")
+
+    def test_a_dump_that_cannot_be_written_ends_the_run_with_its_own_status(self):
+        if not full_device():
+            self.skipTest("no /dev/full device on this system")
+        ends = "Ctrl-End \"0\" Enter\nx\ny\nz\n"  # windemo ends by itself with status "z"
+        for script, extra, to_stdout in [
+                ("Enter\n", {"TEXTUI_DUMP_FILE": "/dev/full"}, False),  # the script runs out
+                (ends, {"TEXTUI_DUMP_FILE": "/dev/full"}, False),
+                (ends, {"TEXTUI_DUMP_FILE": "/dev/full", "TEXTUI_DUMP": "every"}, False),
+                ("Enter\n", {}, True), (ends, {}, True)]:
+            with tempfile.TemporaryDirectory() as d:
+                path = os.path.join(d, "script")
+                with open(path, "w") as f:
+                    f.write(script)
+                env = {k: v for k, v in os.environ.items() if not k.startswith("TEXTUI_")}
+                env.update(extra, TEXTUI_HEADLESS=path)
+                with open("/dev/full", "w") as full:
+                    p = subprocess.run([os.path.join(BIN, "windemo")], env=env, text=True,
+                                       stdout=full if to_stdout else subprocess.DEVNULL,
+                                       stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, timeout=20)
+            where = "standard output" if to_stdout else '"/dev/full"'
+            self.assertEqual(p.returncode, DUMP_LOST, (script, extra, p.stderr))
+            self.assertEqual(p.stderr.count(f"textui: the screens written to {where} are lost: "
+                                            "No space left on device; the run ends with status 87"),
+                             1, p.stderr)
 
     def test_a_script_that_runs_out_ends_with_its_status_and_screen(self):
         status, err, dump = run("menudemo", "Right Right Right Enter\n")

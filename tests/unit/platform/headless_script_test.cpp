@@ -4,6 +4,8 @@
 #include <textui/platform/keys.h>
 #include <textui/platform/mouse_driver.h>
 
+#include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@ namespace textui {
 namespace {
 
 // A group as readable names: key names, or "click L 12,3" (1-based) for clicks.
-std::vector<std::string> names(const std::vector<HeadlessEvent>& g) {
+std::vector<std::string> names(std::span<const HeadlessEvent> g) {
   std::vector<std::string> out;
   for (const HeadlessEvent& e : g) {
     if (e.kind == HeadlessEvent::Kind::key) {
@@ -31,7 +33,7 @@ Groups parse_groups(const std::string& text) {
   HeadlessScriptError err;
   EXPECT_TRUE(headless_script_parse(text, 80, 25, &s, &err)) << err.line << ": " << err.message;
   Groups out;
-  for (const auto& g : s.groups) out.push_back(names(g));
+  for (std::size_t k = 0; k < s.groups.size(); ++k) out.push_back(names(s.groups[k]));
   return out;
 }
 
@@ -135,6 +137,63 @@ TEST(HeadlessScript, StartRowsMustFitTheScreen) {
   EXPECT_FALSE(headless_script_parse("screen 07\n|a|\n|b|\n|c|\n", 10, 2, &s, &err));
   EXPECT_EQ(err.line, 4);
   EXPECT_TRUE(headless_script_parse("screen 07\n|" + std::string(10, 'x') + "|\n", 10, 3, &s, &err));
+}
+
+// A script read from a stream, as a headless run reads its file.
+bool read_text(const std::string& text, HeadlessScript* s, HeadlessScriptError* err,
+               const HeadlessScriptLimits& limits) {
+  std::FILE* in = ::fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  EXPECT_NE(in, nullptr);
+  const bool ok = headless_script_read(in, 80, 25, s, err, limits);
+  std::fclose(in);
+  return ok;
+}
+
+TEST(HeadlessScript, ReadLineByLineAsParsedAndBoundedByTheLimits) {
+  struct Case {
+    std::string text;
+    int line;  // 0: accepted
+    const char* says;
+  };
+  const HeadlessScriptLimits small{20, 8};
+  const Case cases[] = {
+      {"Down\nEnter\n", 0, ""},
+      {"Down\r\nEnter", 0, ""},
+      {"Down\n\"12345678\"\n", 2, "a line over 8 bytes"},
+      {"Down\n\"123456\"\n", 0, ""},          // 8 bytes and its newline
+      {"Down\nDown\nDown\nDown\n", 0, ""},    // 20 bytes
+      {"Down\nDown\nDown\nDown\nx", 5, "the script is over 20 bytes"},
+      {"Down\nDown\nDown\nDown\n\n", 5, "the script is over 20 bytes"},
+      {std::string("a\0b\n", 4), 1, "unknown key name \"a\\x00b\""},
+      {std::string(1000, 'x'), 1, "a line over 8 bytes"},
+  };
+  for (const Case& c : cases) {
+    HeadlessScript parsed, read;
+    HeadlessScriptError perr, rerr;
+    const bool p = headless_script_parse(c.text, 80, 25, &parsed, &perr, small);
+    const bool r = read_text(c.text, &read, &rerr, small);
+    EXPECT_EQ(p, c.line == 0) << c.text << " -> " << perr.message;
+    EXPECT_EQ(r, p) << c.text;
+    EXPECT_EQ(rerr.line, perr.line) << c.text;
+    EXPECT_EQ(rerr.message, perr.message) << c.text;
+    if (c.line != 0) {
+      EXPECT_EQ(perr.line, c.line) << c.text;
+      EXPECT_EQ(perr.message, c.says) << c.text;
+    }
+    ASSERT_EQ(read.groups.size(), parsed.groups.size()) << c.text;
+    for (std::size_t k = 0; k < read.groups.size(); ++k)
+      EXPECT_EQ(names(read.groups[k]), names(parsed.groups[k])) << c.text;
+  }
+}
+
+TEST(HeadlessScript, TheDefaultLimitsHoldALongTextOnALine) {
+  const std::string text = "\"" + std::string(HEADLESS_LINE_MAX_BYTES - 2, 'a') + "\"\n";
+  HeadlessScript s;
+  HeadlessScriptError err;
+  ASSERT_TRUE(read_text(text, &s, &err, {})) << err.message;
+  EXPECT_EQ(s.groups[0].size(), HEADLESS_LINE_MAX_BYTES - 2);
+  EXPECT_FALSE(read_text("x" + text, &s, &err, {}));
+  EXPECT_EQ(err.message, "a line over 65536 bytes");
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // with HEADLESS_EXIT_SCRIPT_DONE, so a test never hangs.
 //
 // Any program that calls terminal_start runs headless, unchanged, from its environment:
-//   TEXTUI_HEADLESS=FILE    the script of input events (format: headless_script.h)
+//   TEXTUI_HEADLESS=FILE    the script of input events (format and limits: headless_script.h),
+//                           a regular file
 //   TEXTUI_SCREEN=WxH       the screen size, default 80x25
 //   TEXTUI_DUMP=every       the screen is written at each wait too, not only at the end
 //   TEXTUI_DUMP_FILE=FILE   where screens are written, default standard output
@@ -13,12 +14,15 @@
 // on stderr (the script's line number first) and terminal_start returns false, so the program
 // does not start. A program that waits after the script has run out gets its screen written
 // and ends with HEADLESS_EXIT_SCRIPT_DONE; one that ends by itself gets its screen written at
-// exit (or terminal_stop), and its own exit status. A program that starts again after
+// exit (or terminal_stop), and its own exit status. A dump that cannot be written in full (a
+// full disk, a closed pipe) is said on stderr and the run ends with HEADLESS_EXIT_DUMP_LOST
+// instead, whatever status the program gave. A program that starts again after
 // terminal_stop goes on with the rest of its script on a blank screen.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,7 +31,8 @@
 
 namespace textui {
 
-inline constexpr int HEADLESS_EXIT_SCRIPT_DONE = 86;
+inline constexpr int HEADLESS_EXIT_SCRIPT_DONE = 86;  // the script ran out while the program waits
+inline constexpr int HEADLESS_EXIT_DUMP_LOST = 87;    // the screens could not all be written
 
 struct HeadlessEvent {
   enum class Kind : std::uint8_t { key, click };
@@ -35,6 +40,27 @@ struct HeadlessEvent {
   KeyCode key;   // Kind::key: the code as the enhanced BIOS stores it
   int button;    // Kind::click: MOUSE_BUTTON_LEFT or MOUSE_BUTTON_RIGHT
   int col, row;  // Kind::click: 0-based cell of the release
+};
+
+// Groups of script events, kept in one run: the memory per event is the event's own size and
+// an end mark per group.
+class HeadlessGroups {
+ public:
+  // push: an event at the end of the group being built.
+  void push(const HeadlessEvent& e);
+  // close: ends the group being built (an empty one is a group too).
+  void close();
+  // add: the events as one group at the end.
+  void add(std::span<const HeadlessEvent> group);
+  // size, empty: the number of closed groups.
+  std::size_t size() const;
+  bool empty() const;
+  // operator[]: the events of group k.
+  std::span<const HeadlessEvent> operator[](std::size_t k) const;
+
+ private:
+  std::vector<HeadlessEvent> events_;
+  std::vector<std::size_t> ends_;  // one past each group's last event
 };
 
 // hkey: a key event by code, or by a name key_by_name knows ("Enter", "Grey-Up", "a"); an
@@ -82,6 +108,8 @@ class HeadlessDevice : public Device {
   // script: appends groups; each wait of the program delivers the next group.
   void script(std::initializer_list<std::vector<HeadlessEvent>> groups);
   void script_group(const std::vector<HeadlessEvent>& group);
+  // script_groups: appends every group of groups, taking them over.
+  void script_groups(HeadlessGroups&& groups);
   // inject: delivers events at once, before the program's next operation.
   void inject(const std::vector<HeadlessEvent>& events);
   // groups_left: script groups not delivered yet.
@@ -123,9 +151,9 @@ class HeadlessDevice : public Device {
   [[noreturn]] virtual void script_exhausted();
 
  private:
-  void deliver(const std::vector<HeadlessEvent>& events);
+  void deliver(std::span<const HeadlessEvent> events);
   HeadlessConfig cfg_;
-  std::vector<std::vector<HeadlessEvent>> groups_;
+  HeadlessGroups groups_;
   std::size_t next_group_ = 0;
   std::uint64_t ms_ = 0;
   std::int64_t seconds_;

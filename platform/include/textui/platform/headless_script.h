@@ -15,10 +15,13 @@
 //     2 |row 2|         (a row number before the bar is allowed, so rows of a dump fit);
 //                       rows are blank-padded, and any rows not given are blank
 // A message box discards keys typed before it shows: put the key it should get on a line of
-// its own.
+// its own. A script is at most HEADLESS_SCRIPT_MAX_BYTES, a line at most HEADLESS_LINE_MAX_BYTES
+// (its newline not counted); a larger one is refused at the line that passes the limit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +30,16 @@
 
 namespace textui {
 
+inline constexpr std::size_t HEADLESS_SCRIPT_MAX_BYTES = std::size_t{16} << 20;
+inline constexpr std::size_t HEADLESS_LINE_MAX_BYTES = std::size_t{64} << 10;
+
+struct HeadlessScriptLimits {
+  std::size_t bytes = HEADLESS_SCRIPT_MAX_BYTES;
+  std::size_t line = HEADLESS_LINE_MAX_BYTES;
+};
+
 struct HeadlessScript {
-  std::vector<std::vector<HeadlessEvent>> groups;  // one per wait, in order
+  HeadlessGroups groups;                           // one per wait, in order
   std::vector<std::string> screen;                 // start screen rows (CP437 bytes)
   std::uint8_t screen_attr = 0x07;
   bool has_screen = false;
@@ -42,6 +53,10 @@ struct HeadlessScriptError {
 // headless_script_parse: parses a script for a screen of width x height (clicks and start
 // rows must fit it); false with the first faulty line and what is wrong with it.
 bool headless_script_parse(std::string_view text, int width, int height, HeadlessScript* out,
-                           HeadlessScriptError* err);
+                           HeadlessScriptError* err, const HeadlessScriptLimits& limits = {});
+// headless_script_read: headless_script_parse on the script read from in line by line, no
+// more of it held at once than a line; a read error refuses it at its line.
+bool headless_script_read(std::FILE* in, int width, int height, HeadlessScript* out,
+                          HeadlessScriptError* err, const HeadlessScriptLimits& limits = {});
 
 }  // namespace textui

@@ -13,6 +13,7 @@
 namespace textui {
 
 inline constexpr std::size_t QUOTE_SHOWN_MAX = 40;  // bytes of a value a message shows
+inline constexpr std::size_t QUOTE_NAME_MAX = 255;  // bytes of a file name a message shows
 
 // quote_for_message: the value in double quotes, escaped, cut after max bytes with the mark.
 std::string quote_for_message(std::string_view value, std::size_t max = QUOTE_SHOWN_MAX);
