@@ -12,20 +12,20 @@
 #include <textui/forms/convert.h>
 #include <textui/forms/loader.h>
 #include <textui/forms/records.h>
+#include <textui/forms/writer.h>
 
-#include "form_file_layout.h"
 #include "formc.h"
 #include "names.h"
 
 namespace textui::formc {
 namespace {
 
-using namespace form_file;
-
+// A field's record as the writer takes it; its texts point into the strings when written.
 struct Field {
-  std::uint8_t rec[FIELD_RECORD_SIZE] = {};
-  std::string initial_text;  // FT_STRING, when rec[FIELD_HAS_INITIAL]
-  std::string aux;           // FT_STRING, when rec[FIELD_HAS_AUX]
+  Field() { std::memset(&rec, 0, sizeof rec); }
+  FormField rec;
+  std::string initial_text;  // FT_STRING, when rec.has_initial
+  std::string aux;           // FT_STRING, when rec.has_aux_text
   std::string list;          // FT_CHOICE
   bool count_given = false;
   std::string fixed;  // FT_TEXT
@@ -40,7 +40,9 @@ struct Token {
 class Compiler {
  public:
   Compiler(const std::string& file, std::string* error, bool checked)
-      : file_(file), error_(error), checked_(checked) {}
+      : file_(file), error_(error), checked_(checked) {
+    std::memset(&form_, 0, sizeof form_);
+  }
 
   bool run(const std::string& text, std::vector<std::uint8_t>* out) {
     std::size_t pos = 0;
@@ -53,11 +55,11 @@ class Compiler {
       if (!tokens.empty() && !statement(tokens)) return false;
       pos = end + 1;
     }
-    const std::size_t title = strnlen(reinterpret_cast<const char*>(form_ + FORM_TITLE), FORM_TITLE_MAX + 1);
-    if (title != 0 && title + 4 > form_[FORM_WIDTH]) {
+    const std::size_t title = strnlen(form_.title, FORM_TITLE_MAX + 1);
+    if (title != 0 && title + 4 > form_.width) {
       line_ = title_line_;
       return fail("title of %zu characters does not fit a frame %d wide (at most width - 4)", title,
-                  form_[FORM_WIDTH]);
+                  form_.width);
     }
     write(out);
     return !checked_ || loads(*out);
@@ -84,8 +86,7 @@ class Compiler {
     }
     const Field& f = fields_[static_cast<std::size_t>(err.field - 1)];
     line_ = f.line;
-    return fail("field %d \"%s\" would not load: %s", err.field,
-                reinterpret_cast<const char*>(f.rec + FIELD_NAME), err.rule);
+    return fail("field %d \"%s\" would not load: %s", err.field, f.rec.name, err.rule);
   }
 
   __attribute__((format(printf, 2, 3))) bool fail(const char* fmt, ...) {
@@ -227,22 +228,22 @@ class Compiler {
       if (!args(t, 2)) return false;
       auto w = byte(t[1], "width"), h = byte(t[2], "height");
       if (!w || !h) return false;
-      form_[FORM_WIDTH] = *w;
-      form_[FORM_HEIGHT] = *h;
+      form_.width = *w;
+      form_.height = *h;
     } else if (k == "colour" || k == "title_colour") {
       auto c = colour(t);
       if (!c) return false;
-      form_[k == "colour" ? FORM_COLOUR : FORM_TITLE_COLOUR] = *c;
+      (k == "colour" ? form_.colour : form_.title_colour) = *c;
     } else if (k == "frame") {
       if (!args(t, 1)) return false;
       auto f = word_or_byte(FRAME_WORDS, t[1], "frame");
       if (!f) return false;
-      form_[FORM_BORDER] = *f;
+      form_.border_style = *f;
     } else if (k == "title") {
       std::string title;
       if (!text_arg(t, FORM_TITLE_MAX, &title)) return false;
-      std::memset(form_ + FORM_TITLE, 0, FORM_TITLE_MAX + 1);
-      std::memcpy(form_ + FORM_TITLE, title.data(), title.size());
+      std::memset(form_.title, 0, sizeof form_.title);
+      std::memcpy(form_.title, title.data(), title.size());
       title_line_ = line_;
     } else {
       return fail(
@@ -265,20 +266,20 @@ class Compiler {
     auto type = word_or_byte(TYPE_WORDS, t[2], "type");
     if (!type) return false;
     Field f;
-    std::memcpy(f.rec + FIELD_NAME, t[1].text.data(), t[1].text.size());
-    f.rec[FIELD_TYPE] = *type;
+    std::memcpy(f.rec.name, t[1].text.data(), t[1].text.size());
+    f.rec.type = *type;
     f.line = line_;
     fields_.push_back(f);
     return true;
   }
 
   // A limit or the initial value of a number or date field, into p.
-  bool value(Field& f, const Token& t, std::uint8_t* p, const char* what) {
-    switch (f.rec[FIELD_TYPE]) {
+  bool value(Field& f, const Token& t, FieldValue* p, const char* what) {
+    switch (f.rec.type) {
       case FT_LONG: {
         auto v = integer(t, INT32_MIN, INT32_MAX, what);
         if (!v) return false;
-        put_u32(p, static_cast<std::uint32_t>(*v));
+        p->as_long = static_cast<std::int32_t>(*v);
         return true;
       }
       case FT_DOUBLE: {
@@ -289,24 +290,24 @@ class Compiler {
         }
         // A NaN's payload would not survive dump: keep only its sign.
         if (std::isnan(d)) d = std::copysign(std::numeric_limits<double>::quiet_NaN(), d);
-        put_f64(p, d);
+        p->as_double = d;
         return true;
       }
       case FT_DATE: {
         if (auto code = word_value(DATE_CODE_WORDS, t.text); code && !t.quoted) {
-          put_u16(p, static_cast<std::uint32_t>(*code));
+          p->as_date = static_cast<std::uint16_t>(*code);
           return true;
         }
         if (t.text.size() == 8 && !t.quoted &&
             !std::isdigit(static_cast<unsigned char>(t.text[2]))) {
           std::uint16_t day = date_parse(t.text.c_str(), DATE_DMY);
           if (day == 0) return fail("%s: \"%s\" is no date DD.MM.YY", what, t.text.c_str());
-          put_u16(p, day);
+          p->as_date = day;
           return true;
         }
         auto v = integer(t, 0, DATE_YESTERDAY - 1, what);
         if (!v) return false;
-        put_u16(p, static_cast<std::uint32_t>(*v));
+        p->as_date = static_cast<std::uint16_t>(*v);
         return true;
       }
       default: return fail("%s applies to long, double and date fields", what);
@@ -315,7 +316,7 @@ class Compiler {
 
   bool field_property(Field& f, const std::vector<Token>& t) {
     const std::string& k = t[0].text;
-    const std::uint8_t type = f.rec[FIELD_TYPE];
+    const std::uint8_t type = f.rec.type;
     if (k == "width" || k == "decimals" || k == "format" || k == "order" || k == "style") {
       if (!args(t, 1)) return false;
       std::optional<std::uint8_t> v;
@@ -327,21 +328,23 @@ class Compiler {
         v = byte(t[1], k.c_str());
       }
       if (!v) return false;
-      int at = k == "width" ? FIELD_WIDTH : k == "decimals" ? FIELD_DECIMALS : FIELD_FORMAT;
-      if (at == FIELD_WIDTH && f.rec[FIELD_HAS_INITIAL] && f.initial_text.size() > *v) {
+      std::uint8_t& at = k == "width"      ? f.rec.width
+                         : k == "decimals" ? f.rec.decimals
+                                           : f.rec.format;
+      if (&at == &f.rec.width && f.rec.has_initial && f.initial_text.size() > *v) {
         return fail("width %d is shorter than the initial text", *v);
       }
-      f.rec[at] = *v;
+      at = *v;
     } else if (k == "at") {
       if (!args(t, 2)) return false;
       auto c = byte(t[1], "column"), r = byte(t[2], "row");
       if (!c || !r) return false;
-      f.rec[FIELD_COLUMN] = *c;
-      f.rec[FIELD_ROW] = *r;
+      f.rec.column = *c;
+      f.rec.row = *r;
     } else if (k == "colour") {
       auto c = colour(t);
       if (!c) return false;
-      f.rec[FIELD_COLOUR] = *c;
+      f.rec.colour = *c;
     } else if (k == "flags") {
       std::uint8_t flags = 0;
       for (std::size_t i = 1; i < t.size(); ++i) {
@@ -349,25 +352,24 @@ class Compiler {
         if (!v) return false;
         flags |= *v;
       }
-      f.rec[FIELD_FLAGS] = flags;
+      f.rec.flags = flags;
     } else if (k == "min" || k == "max") {
       if (!args(t, 1)) return false;
       const bool lower = k == "min";
-      std::uint8_t* p = f.rec + (lower ? FIELD_LIMITS : field_upper_limit(type));
-      if (!value(f, t[1], p, k.c_str())) return false;
-      f.rec[lower ? FIELD_HAS_MIN : FIELD_HAS_MAX] = 1;
+      if (!value(f, t[1], lower ? &f.rec.min : &f.rec.max, k.c_str())) return false;
+      (lower ? f.rec.has_min : f.rec.has_max) = 1;
     } else if (k == "initial") {
       if (!args(t, 1)) return false;
       if (type == FT_STRING) {
         if (!t[1].quoted) return fail("initial of a string field is a quoted text");
-        if (t[1].text.size() > f.rec[FIELD_WIDTH]) {
+        if (t[1].text.size() > f.rec.width) {
           return fail(
               "initial text of %zu characters is wider than the width %d (give the "
               "width first)",
-              t[1].text.size(), f.rec[FIELD_WIDTH]);
+              t[1].text.size(), f.rec.width);
         }
         f.initial_text = t[1].text;
-        f.rec[FIELD_HAS_INITIAL] = 1;
+        f.rec.has_initial = 1;
       } else if (type == FT_LOGICAL || type == FT_CHOICE) {
         std::optional<std::uint8_t> v;
         if (type == FT_LOGICAL && (t[1].text == "true" || t[1].text == "false")) {
@@ -376,20 +378,20 @@ class Compiler {
           v = byte(t[1], "initial");
         }
         if (!v) return false;
-        f.rec[FIELD_INITIAL] = *v;
-      } else if (!value(f, t[1], f.rec + FIELD_INITIAL, "initial")) {
+        f.rec.value.as_byte = *v;
+      } else if (!value(f, t[1], &f.rec.value, "initial")) {
         return false;
       }
     } else if (k == "aux" && type == FT_STRING) {
       if (!text_arg(t, FORM_TEXT_MAX, &f.aux)) return false;
-      f.rec[FIELD_HAS_AUX] = 1;
+      f.rec.has_aux_text = 1;
     } else if (k == "choices" && type == FT_CHOICE) {
       if (!text_arg(t, FORM_TEXT_MAX, &f.list)) return false;
     } else if (k == "count" && type == FT_CHOICE) {
       if (!args(t, 1)) return false;
       auto v = byte(t[1], "count");
       if (!v) return false;
-      f.rec[FIELD_CHOICE_COUNT] = *v;
+      f.rec.choice_count = *v;
       f.count_given = true;
     } else if (k == "text" && type == FT_TEXT) {
       if (!text_arg(t, FORM_TEXT_MAX, &f.fixed)) return false;
@@ -402,36 +404,21 @@ class Compiler {
   }
 
   void write(std::vector<std::uint8_t>* out) {
-    std::uint8_t header[FORM_HEADER_SIZE] = {};
-    for (const HeaderMark& mark : HEADER_MARKS) header[mark.offset] = mark.byte;
-    put_u16(form_ + FORM_FIELD_COUNT, static_cast<std::uint32_t>(fields_.size()));
-    out->assign(header, header + sizeof header);
-    out->insert(out->end(), form_, form_ + sizeof form_);
-    auto counted = [out](const std::string& s) {
-      out->push_back(static_cast<std::uint8_t>(s.size()));
-      out->insert(out->end(), s.begin(), s.end());
-    };
-    for (Field& f : fields_) {
-      if (f.rec[FIELD_TYPE] == FT_CHOICE && !f.count_given) {
+    form_.field_count = static_cast<std::uint16_t>(fields_.size());
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      Field& f = fields_[i];
+      if (f.rec.type == FT_CHOICE && !f.count_given) {
         int entries = f.list.empty() ? 0 : 1;
         for (char c : f.list) entries += c == '|';
-        f.rec[FIELD_CHOICE_COUNT] = static_cast<std::uint8_t>(entries);
+        f.rec.choice_count = static_cast<std::uint8_t>(entries);
       }
-      out->insert(out->end(), f.rec, f.rec + sizeof f.rec);
-      switch (f.rec[FIELD_TYPE]) {
-        case FT_STRING:
-          if (f.rec[FIELD_HAS_INITIAL]) {
-            std::string text = f.initial_text;
-            text.resize(f.rec[FIELD_WIDTH], '\0');
-            out->insert(out->end(), text.begin(), text.end());
-          }
-          if (f.rec[FIELD_HAS_AUX]) counted(f.aux);
-          break;
-        case FT_CHOICE: counted(f.list); break;
-        case FT_TEXT: counted(f.fixed); break;
-        default: break;
-      }
+      if (f.rec.type == FT_STRING) f.rec.value.as_text = f.initial_text.data();
+      f.rec.aux_text = f.aux.data();
+      f.rec.choice_list = f.list.data();
+      f.rec.fixed_text = f.fixed.data();
+      form_.fields[i] = &f.rec;
     }
+    form_write(&form_, out);
   }
 
   std::string file_;
@@ -439,7 +426,7 @@ class Compiler {
   bool checked_;
   int line_ = 0;
   int title_line_ = 0;
-  std::uint8_t form_[FORM_RECORD_SIZE] = {};
+  Form form_;
   std::vector<Field> fields_;
 };
 

@@ -1,4 +1,4 @@
-// The form file's layout, the one definition the loader and formc both read and write by: a
+// The form file's layout, the one definition the loader reads and the writer writes by: a
 // header with four marks, the form record, then per field a record followed by its type's data.
 // Offsets count from the start of their record; every number is little-endian.
 #pragma once
