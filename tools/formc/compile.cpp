@@ -13,6 +13,7 @@
 #include <textui/forms/loader.h>
 #include <textui/forms/records.h>
 #include <textui/forms/writer.h>
+#include <textui/platform/code_page.h>
 
 #include "formc.h"
 #include "names.h"
@@ -39,8 +40,8 @@ struct Token {
 
 class Compiler {
  public:
-  Compiler(const std::string& file, std::string* error, bool checked)
-      : file_(file), error_(error), checked_(checked) {
+  Compiler(const std::string& file, std::string* error, bool checked, int page)
+      : file_(file), error_(error), checked_(checked), page_(page) {
     std::memset(&form_, 0, sizeof form_);
   }
 
@@ -99,6 +100,33 @@ class Compiler {
     return false;
   }
 
+  // The UTF-8 character that starts at line[*i - 1], as its byte in the page; an error at its
+  // column (counted in characters from 1) where it is malformed or the page lacks it.
+  bool page_char(const std::string& line, std::size_t* i, std::string* s) {
+    const std::size_t at = *i - 1;
+    std::size_t next = at;
+    const char32_t cp = utf8_next(line, &next);
+    std::size_t column = 1;
+    for (std::size_t k = 0; k < at;) {
+      utf8_next(line, &k);
+      ++column;
+    }
+    const std::string where = file_ + ":" + std::to_string(line_) + ":" + std::to_string(column);
+    std::uint8_t b = 0;
+    if (cp == 0xFFFD && line.compare(at, 3, "\xEF\xBF\xBD") != 0) {
+      *error_ = where + ": not UTF-8 (write a byte of the page as \\xNN)";
+      return false;
+    }
+    if (!code_page_byte(page_, cp, &b)) {
+      *error_ = where + ": \"" + line.substr(at, next - at) + "\" is not in code page " +
+                std::to_string(page_);
+      return false;
+    }
+    *s += static_cast<char>(b);
+    *i = next;
+    return true;
+  }
+
   bool tokenize(const std::string& line, std::vector<Token>* out) {
     // The file keeps names and texts NUL-terminated, so a NUL would cut them on reading.
     if (line.find('\0') != std::string::npos) return fail("a NUL byte: texts hold no NUL");
@@ -116,6 +144,10 @@ class Compiler {
           if (i >= line.size()) return fail("text not closed by \"");
           char d = line[i++];
           if (d == '"') break;
+          if (static_cast<unsigned char>(d) >= 0x80) {
+            if (!page_char(line, &i, &s)) return false;
+            continue;
+          }
           if (d != '\\') {
             s += d;
             continue;
@@ -424,6 +456,7 @@ class Compiler {
   std::string file_;
   std::string* error_;
   bool checked_;
+  int page_;  // the code page the description's UTF-8 texts are written in
   int line_ = 0;
   int title_line_ = 0;
   Form form_;
@@ -433,8 +466,8 @@ class Compiler {
 }  // namespace
 
 bool compile(const std::string& text, const std::string& file_name, std::vector<std::uint8_t>* out,
-             std::string* error, bool checked) {
-  Compiler c(file_name, error, checked);
+             std::string* error, bool checked, int page) {
+  Compiler c(file_name, error, checked, page);
   return c.run(text, out);
 }
 

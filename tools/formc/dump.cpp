@@ -54,19 +54,19 @@ std::string limit(const FormField& f, const FieldValue& v) {
 }
 
 // A name as a bare word where it reads back as one, else quoted.
-std::string name_word(const char* name) {
+std::string name_word(const char* name, int page) {
   bool bare = name[0] != '\0';
   for (const char* p = name; *p != '\0'; ++p) {
     const auto c = static_cast<unsigned char>(*p);
     bare = bare && c > 0x20 && c < 0x7F && c != '"' && c != '#';
   }
-  return bare ? std::string(name) : quote(name);
+  return bare ? std::string(name) : quote(name, page);
 }
 
-void field(std::string* out, const FormField& f) {
+void field(std::string* out, const FormField& f, int page) {
   *out += "\n";
   std::string_view type = word_name(TYPE_WORDS, f.type);
-  line(out, "field " + name_word(f.name) + " " +
+  line(out, "field " + name_word(f.name, page) + " " +
                 (type.empty() ? std::to_string(f.type) : std::string(type)));
   line(out, "  width " + std::to_string(f.width));
   if (f.decimals) line(out, "  decimals " + std::to_string(f.decimals));
@@ -111,8 +111,8 @@ void field(std::string* out, const FormField& f) {
       if (f.value.as_date) line(out, "  initial " + date_value(f.value.as_date));
       break;
     case FT_STRING:
-      if (f.has_initial) line(out, "  initial " + quote(f.value.as_text));
-      if (f.has_aux_text) line(out, "  aux " + quote(f.aux_text ? f.aux_text : ""));
+      if (f.has_initial) line(out, "  initial " + quote(f.value.as_text, page));
+      if (f.has_aux_text) line(out, "  aux " + quote(f.aux_text ? f.aux_text : "", page));
       break;
     case FT_LOGICAL:
       if (f.value.as_byte) line(out, "  initial " + std::to_string(f.value.as_byte));
@@ -120,28 +120,28 @@ void field(std::string* out, const FormField& f) {
     case FT_CHOICE: {
       if (f.value.as_byte) line(out, "  initial " + std::to_string(f.value.as_byte));
       const std::string list = f.choice_list ? f.choice_list : "";
-      if (!list.empty()) line(out, "  choices " + quote(list));
+      if (!list.empty()) line(out, "  choices " + quote(list, page));
       // Shown even where the list has as many entries: validation reads the count alone.
       line(out, "  count " + std::to_string(f.choice_count));
       break;
     }
-    case FT_TEXT: line(out, "  text " + quote(f.fixed_text ? f.fixed_text : "")); break;
+    case FT_TEXT: line(out, "  text " + quote(f.fixed_text ? f.fixed_text : "", page)); break;
     default: break;
   }
 }
 
 }  // namespace
 
-bool dump(std::FILE* in, std::string* out, FormLoadError* error) {
+bool dump(std::FILE* in, std::string* out, FormLoadError* error, int page) {
   Form form;
   if (form_read_raw(&form, in, error) != 0) return false;
   line(out, "# form file, " + std::to_string(form.field_count) + " fields");
   line(out, "size " + std::to_string(form.width) + " " + std::to_string(form.height));
   line(out, "colour " + attribute_text(form.colour));
   line(out, "frame " + word_or_number(FRAME_WORDS, form.border_style));
-  if (form.title[0]) line(out, "title " + quote(form.title));
+  if (form.title[0]) line(out, "title " + quote(form.title, page));
   line(out, "title_colour " + attribute_text(form.title_colour));
-  for (int i = 0; i < form.field_count; ++i) field(out, *form.fields[i]);
+  for (int i = 0; i < form.field_count; ++i) field(out, *form.fields[i], page);
   form_free(&form);
   return true;
 }

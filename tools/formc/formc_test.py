@@ -67,6 +67,49 @@ class Formc(unittest.TestCase):
         self.assertIn('field "a b#" text', d)
         self.assertIn("  count 9", d)
 
+    def test_utf8_texts_in_a_code_page_and_back(self):
+        """Texts are UTF-8 written as bytes of --codepage (437 by default), \\xNN as before;
+        dump --codepage writes them back as UTF-8 and compiles to the same bytes."""
+        text = ('size 40 5\ntitle "Zażółć gęślą jaźń"\nfield n string\n  width 20\n'
+                '  initial "Łódź"\nfield k choice\n  choices "Żółty|\\x9D|\\x15"\n  initial 1\n')
+        r, first = self.compile_text(text, "pl.form", "--codepage", "852")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(first, "rb") as f:
+            data = f.read()
+        self.assertIn("Zażółć gęślą jaźń".encode("cp852"), data)
+        self.assertIn(b"\x9d\xa2d\xab", data)  # Łódź in 852
+        d = formc("dump", first, "--codepage", "852")
+        self.assertEqual(d.returncode, 0, d.stderr)
+        # 852's § is 0xF5: 0x15 (437's glyph for it) stays a byte, so it reads back as itself.
+        self.assertIn('choices "Żółty|Ł|\\x15"', d.stdout)
+        r, second = self.compile_text(d.stdout, "back.form", "--codepage", "852")
+        self.assertEqual(r.returncode, 0, r.stderr + d.stdout)
+        with open(second, "rb") as f:
+            self.assertEqual(f.read(), data, d.stdout)
+        self.assertIn('\\x9D\\xA2d\\xAB', formc("dump", first).stdout)  # no page: bytes
+        r, _ = self.compile_text('size 10 3\ntitle "é"\n', "cp437.form")
+        self.assertEqual(r.returncode, 0, r.stderr)
+
+    def test_a_character_the_page_lacks_is_an_error_at_its_column(self):
+        cases = [
+            ('size 30 5\ntitle "Müller, Łódź"\n', "437", '2:16: "Ł" is not in code page 437'),
+            ('size 30 5\ntitle "Иван"\n', "852", '2:8: "И" is not in code page 852'),
+        ]
+        for text, page, says in cases:
+            with self.subTest(says):
+                r, out = self.compile_text(text, "in.form", "--codepage", page)
+                self.assertEqual(r.returncode, 1)
+                self.assertIn("in.form:" + says, r.stderr)
+                self.assertFalse(os.path.exists(out))
+        with open(self.path("raw.form"), "wb") as f:
+            f.write(b'size 30 5\nfield a text\n  text "ok \xff"\n')  # a byte, not UTF-8
+        r = formc("compile", self.path("raw.form"), "-o", self.path("raw.CFO"))
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("raw.form:3:12: not UTF-8", r.stderr)
+        r, _ = self.compile_text("size 1 1\n", "in.form", "--codepage", "1252")
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("--codepage 1252", r.stderr)
+
     def test_numbers_are_decimal_or_hexadecimal(self):
         text = ("size 040 0x10\nfield a long\n  width 010\n  at 09 0x0A\n  colour 010 on 00\n"
                 "  initial -010\n  max 0X7f\n")

@@ -1,6 +1,7 @@
 // formc: compiles form descriptions into form files, dumps form files as descriptions, and
 // checks that a form file loads.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -16,11 +17,35 @@ namespace {
 
 int usage() {
   std::fputs(
-      "usage: formc compile IN.form -o OUT.CFO [--unchecked]\n"
-      "       formc dump IN.CFO\n"
+      "usage: formc compile IN.form -o OUT.CFO [--unchecked] [--codepage N]\n"
+      "       formc dump IN.CFO [--codepage N]\n"
       "       formc check IN.CFO\n",
       stderr);
   return 2;
+}
+
+// The code page of the description's texts: --codepage N, wherever it stands (437 when left
+// out; dump writes \xNN then).
+int g_page = 0;
+
+// Takes --codepage N out of the arguments; false (after a message) for a page not provided.
+bool take_code_page(int* argc, char** argv) {
+  int kept = 0;
+  for (int i = 0; i < *argc; ++i) {
+    if (std::strcmp(argv[i], "--codepage") != 0 || i + 1 >= *argc) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    const char* n = argv[++i];
+    g_page = n[std::strspn(n, "0123456789")] == '\0' && std::strlen(n) <= 5 ? std::atoi(n) : -1;
+    if (!textui::code_page_provided(g_page)) {
+      std::fprintf(stderr, "formc: --codepage %s: not a code page formc knows (437, 850, 852, "
+                           "857, 866, 737)\n", n);
+      return false;
+    }
+  }
+  *argc = kept;
+  return true;
 }
 
 int compile_command(const char* in_name, const char* out_name, bool checked) {
@@ -32,7 +57,8 @@ int compile_command(const char* in_name, const char* out_name, bool checked) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::uint8_t> bytes;
   std::string error;
-  if (!textui::formc::compile(text, in_name, &bytes, &error, checked)) {
+  const int page = g_page != 0 ? g_page : textui::CODE_PAGE_DEFAULT;
+  if (!textui::formc::compile(text, in_name, &bytes, &error, checked, page)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -89,7 +115,7 @@ int read_command(const char* name, bool check) {
     }
   } else {
     std::string text;
-    if (!textui::formc::dump(in, &text, &err)) {
+    if (!textui::formc::dump(in, &text, &err, g_page)) {
       print_refusal(name, err);
       status = 1;
     } else {
@@ -103,6 +129,7 @@ int read_command(const char* name, bool check) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!take_code_page(&argc, argv)) return 2;
   if (argc >= 2 && std::strcmp(argv[1], "compile") == 0) return compile_args(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "dump") == 0) return read_command(argv[2], false);
   if (argc == 3 && std::strcmp(argv[1], "check") == 0) return read_command(argv[2], true);

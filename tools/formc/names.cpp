@@ -1,5 +1,7 @@
 #include "names.h"
 
+#include <textui/platform/code_page.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -42,11 +44,15 @@ std::optional<long long> integer_word(std::string_view word) {
   return v;
 }
 
-std::string quote(std::string_view text) {
+std::string quote(std::string_view text, int page) {
   std::string out = "\"";
   for (char c : text) {
     auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+    const char32_t glyph = page != 0 && b >= 0x80 ? code_page_glyph(page, b) : 0;
+    std::uint8_t back = 0;
+    if (glyph != 0 && code_page_byte(page, glyph, &back) && back == b) {
+      utf8_append(out, glyph);
+    } else if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
     } else if (b < 0x20 || b >= 0x7F) {

@@ -48,8 +48,9 @@ std::string_view word_name(const Word (&table)[N], int value) {
   return {};
 }
 
-// quote: the text as a quoted word, with \" \\ and \xNN for bytes outside printable ASCII.
-std::string quote(std::string_view text);
+// quote: the text as a quoted word, with \" \\ and \xNN for bytes outside printable ASCII;
+// with a code page, a byte above 0x7F that reads back as itself is its UTF-8 character.
+std::string quote(std::string_view text, int page = 0);
 // attribute_text: "yellow on blue" (and " blink" for bit 7).
 std::string attribute_text(std::uint8_t attr);
 
