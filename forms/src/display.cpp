@@ -1,3 +1,4 @@
+#include <textui/platform/code_page.h>
 #include <textui/forms/display.h>
 
 #include <algorithm>
@@ -139,6 +140,7 @@ std::int16_t form_set_value(Form* form, std::int16_t number, const FieldValue* v
       // Validation bounded the length by the width, but the change callback ran since and the
       // text is the caller's: copy at most width bytes into the buffer of width + 1.
       const std::size_t n = strnlen(value->as_text, f->width);
+      code_page_note_text("form_set_value", std::string_view(value->as_text, n));
       std::memcpy(f->value.as_text, value->as_text, n);
       f->value.as_text[n] = '\0';
       break;

@@ -272,6 +272,10 @@ void refuse_char(Session& s, std::uint8_t ch) {
 void value_key(Session& s, KeyCode k) {
   const FormField* f = current(s);
   const std::uint8_t ch = key_char(k);
+  if (k == KEY_NOT_IN_PAGE) {
+    s.refused = true;  // a character the code page lacks
+    return;
+  }
   if (f->type == FT_LOGICAL) {
     if (ch == ' ') {
       s.pending.as_byte = s.pending.as_byte != 0 ? 0 : 1;

@@ -1,3 +1,4 @@
+#include <textui/platform/code_page.h>
 #include <textui/menus/menu_bar.h>
 #include <textui/platform/device.h>
 
@@ -78,6 +79,8 @@ struct BarRun {
 std::int16_t bar_init(MenuBar* bar, std::uint8_t bar_attr, std::uint8_t title_attr,
                       std::uint8_t selected_attr, const char* const* titles, std::uint8_t hot_attr,
                       PopupMenu* const* menus) {
+  for (const char* const* t = titles; t != nullptr && *t != nullptr; ++t)
+    code_page_note_text("bar_init", *t);
   bar->bar_attr = bar_attr;
   bar->title_attr = title_attr;
   bar->selected_attr = selected_attr;

@@ -1,3 +1,4 @@
+#include <textui/platform/code_page.h>
 #include <textui/menus/message_box.h>
 #include <textui/platform/device.h>
 
@@ -39,6 +40,7 @@ void release_saved(MessageBox* box) {
 std::int16_t msgbox_init(MessageBox* box, const char* title, std::uint8_t title_attr,
                          std::uint8_t frame_attr, std::uint8_t text_attr, std::uint8_t style) {
   if (style < FRAME_SINGLE || style > FRAME_BLANK || title == nullptr) return 1;
+  code_page_note_text("msgbox_init", title);
   box->input_on = 0;
   box->input_attr = frame_attr;
   box->input_row = 0;
@@ -66,6 +68,7 @@ std::int16_t msgbox_printf(MessageBox* box, const char* format, ...) {
   const int n = std::vsnprintf(buf, sizeof buf, format, args);
   va_end(args);
   if (n < 0 || n > MSGBOX_FORMAT_MAX) return 1;
+  code_page_note_text("msgbox_printf", buf);
 
   std::size_t len = 0;
   for (int i = 0; i < n; ++i) {

@@ -1,3 +1,4 @@
+#include <textui/platform/code_page.h>
 #include <textui/menus/popup_menu.h>
 #include <textui/platform/device.h>
 
@@ -82,8 +83,10 @@ std::int16_t menu_init(PopupMenu* menu, const char* title, std::uint8_t title_at
                        std::uint8_t disabled_attr, std::uint8_t options, std::uint8_t border,
                        const char* const* items, std::uint8_t hot_attr) {
   int width = static_cast<int>(title ? std::strlen(title) : 0) + 4;
+  if (title != nullptr) code_page_note_text("menu_init", title);
   int count = 0;
   for (; items && items[count]; ++count) {
+    code_page_note_text("menu_init", items[count]);
     int len = static_cast<int>(std::strlen(displayed_text(items[count], hot_attr)));
     if (len > width) width = len;
   }

@@ -1,4 +1,5 @@
 // The text screen: cells, the console state and output at the cursor.
+#include <textui/platform/code_page.h>
 #include <textui/platform/device.h>
 #include <textui/platform/screen.h>
 #include <textui/platform/speaker.h>
@@ -158,12 +159,14 @@ void screen_putch(std::uint8_t ch) {
 
 void screen_write(const char* text, std::size_t n) {
   if (text == nullptr) return;
+  code_page_note_text("screen_write", std::string_view(text, n));
   for (std::size_t i = 0; i < n; ++i) put_one(static_cast<std::uint8_t>(text[i]));
   platform_output_tick();
 }
 
 void screen_puts(const char* text) {
   if (text == nullptr) return;
+  code_page_note_text("screen_puts", text);
   for (const char* p = text; *p != '\0'; ++p) put_one(static_cast<std::uint8_t>(*p));
   platform_output_tick();
 }
@@ -183,6 +186,7 @@ int screen_printf(const char* fmt, ...) {
   std::string buf(static_cast<std::size_t>(n) + 1, '\0');
   std::vsnprintf(buf.data(), buf.size(), fmt, ap2);
   va_end(ap2);
+  code_page_note_text("screen_printf", buf);
   screen_write(buf.data(), static_cast<std::size_t>(n));
   return n;
 }

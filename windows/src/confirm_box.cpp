@@ -1,4 +1,5 @@
 // The confirmation box.
+#include <textui/platform/code_page.h>
 #include <textui/console.h>
 #include <textui/platform/device.h>
 #include <textui/windows/confirm_box.h>
@@ -34,6 +35,7 @@ std::int16_t confirm_box(std::int16_t x, std::int16_t y, std::uint8_t frame_attr
   const int formatted = std::vsnprintf(prompt, sizeof prompt, format, args);
   va_end(args);
   if (formatted < 0) prompt[0] = '\0';
+  code_page_note_text("confirm_box", prompt);
   std::size_t n = 0;
   for (const char* p = prompt; *p != '\0'; ++p) {
     const auto c = static_cast<unsigned char>(*p);

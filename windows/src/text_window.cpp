@@ -1,4 +1,5 @@
 // Text windows.
+#include <textui/platform/code_page.h>
 #include <textui/windows/text_window.h>
 
 #include <cstdarg>
@@ -47,6 +48,7 @@ std::int16_t win_open(TextWindow* w, std::int16_t left, std::int16_t top, std::i
                       std::int16_t height, const char* title, std::uint8_t frame_attr,
                       std::uint8_t text_attr, std::uint8_t title_attr, std::uint8_t style) {
   w->open = 0;
+  if (title != nullptr) code_page_note_text("win_open", title);
   const ScreenState st = screen_state();
   if (left < 1 || top < 1 || width < 3 || height < 3 || left + width - 1 > st.screen_width ||
       top + height - 1 > st.screen_height)
@@ -126,6 +128,7 @@ std::int16_t win_printf(TextWindow* w, const char* format, ...) {
   const int n = std::vsnprintf(formatted, sizeof formatted, format, args);
   va_end(args);
   if (n < 0) formatted[0] = '\0';
+  code_page_note_text("win_printf", formatted);
 
   // A CR before every LF, so a line feed starts the next line at column 1; a pair that no
   // longer fits is left out whole rather than split.

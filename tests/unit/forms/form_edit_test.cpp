@@ -706,6 +706,10 @@ INSTANTIATE_TEST_SUITE_P(
                        {typed("1e"), typed("e"), typed("2") + kF10}, "   12.00", 2},
         RefusedKeyCase{"a letter no logical word starts with", 7, {typed("x") + kF10}, "NO ", 1},
         RefusedKeyCase{"a letter no choice starts with", 8, {typed("z") + kF10}, "Basic  ", 1},
+        RefusedKeyCase{"a character the code page lacks, in a text", 2,
+                       {typed("Jo") + keys({"Not-In-Page"}) + typed("e") + kF10}, "Joe       ", 1},
+        RefusedKeyCase{"a character the code page lacks, in a choice", 8,
+                       {keys({"Not-In-Page"}) + kF10}, "Basic  ", 1},
         RefusedKeyCase{"keys that are no character are not refusals", 3,
                        {keys({"PgDn", "F2"}) + kF10}, " 42", 0}),
     CaseNamesFromPrint());
