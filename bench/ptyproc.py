@@ -25,6 +25,9 @@ SYNC_QUERY = b"\x1b[?2026$p"
 SYNC_REPLY = b"\x1b[?2026;2$y"  # known, reset
 KEYS_QUERY = b"\x1b[?u"
 KEYS_REPLY = b"\x1b[?0u"  # the progressive keyboard protocol, no flags pushed yet
+KEYS_PUSH = b"\x1b[>1u"  # its flag 1: Esc comes as CSI 27 u
+ATTRIBUTES_QUERY = b"\x1b[c"
+ATTRIBUTES_REPLY = b"\x1b[?62;22c"  # every terminal answers this one
 
 # What an xterm sends for a key, in normal and in application cursor mode.
 KEYS = {
@@ -179,7 +182,9 @@ class PtyProgram(PtyProcess):
         # it; keys: answer the progressive keyboard protocol's query likewise. Otherwise the
         # terminal is silent, as xterm is about what it lacks.
         self.answers = [(q, a) for q, a, on in ((SYNC_QUERY, SYNC_REPLY, sync),
-                                                (KEYS_QUERY, KEYS_REPLY, keys)) if on]
+                                                (KEYS_QUERY, KEYS_REPLY, keys),
+                                                (ATTRIBUTES_QUERY, ATTRIBUTES_REPLY, True)) if on]
+        self.protocol = False  # the program pushed the keyboard protocol's flag 1
         self.seen = b""  # the tail of the output, so a query split between reads is found
         super().__init__(argv, cols, rows, env)
 
@@ -189,6 +194,7 @@ class PtyProgram(PtyProcess):
             # A query wholly within the tail was answered with the read before.
             if text.find(query, max(0, len(self.seen) - len(query) + 1)) >= 0:
                 os.write(self.master, reply)
+        self.protocol = self.protocol or KEYS_PUSH in text
         self.seen = text[-16:]
 
     def _read(self, quiet, timeout):
@@ -228,6 +234,8 @@ class PtyProgram(PtyProcess):
             seq = name_or_bytes
         elif len(name_or_bytes) == 1:
             seq = name_or_bytes.encode()
+        elif name_or_bytes == "Esc" and self.protocol:
+            seq = b"\x1b[27u"
         else:
             app = DECCKM in self.screen.mode
             seq = KEYS[name_or_bytes][1 if app else 0]

@@ -27,6 +27,8 @@ enum class TokKind : std::uint8_t {
   press,
   wheel,
   mode,
+  keyboard,
+  attributes,
   paste_start,
   paste_end
 };
@@ -305,6 +307,32 @@ bool wheel_notch(unsigned b, Token* t) {
   return true;
 }
 
+// The keyboard protocol's keypad keys (private-use code points 57399-57427) as the PC's
+// keypad codes; 0 for other code points.
+KeyCode keypad_key(unsigned cp, unsigned mods) {
+  constexpr unsigned KP_0 = 57399, KP_BEGIN = 57427;
+  if (cp < KP_0 || cp > KP_BEGIN) return 0;
+  const unsigned i = cp - KP_0;
+  if (i <= 9) {
+    constexpr std::uint8_t kDigitScan[] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
+                                           0x4C, 0x4D, 0x47, 0x48, 0x49};
+    return make_key(kDigitScan[i], static_cast<std::uint8_t>('0' + i));
+  }
+  // decimal, divide, multiply, subtract, add, enter, equal, separator
+  constexpr KeyCode kOps[] = {0x532E, KC_KP_SLASH, 0x372A, 0x4A2D, 0x4E2B, KC_KP_ENTER, 0x0D3D,
+                              0x4E2B};
+  if (i <= 17) return kOps[i - 10];
+  // left, right, up, down, page up, page down, home, end, insert, delete; then begin
+  constexpr int kNav[] = {NAV_LEFT, NAV_RIGHT, NAV_UP, NAV_DOWN, NAV_PGUP,
+                          NAV_PGDN, NAV_HOME, NAV_END, NAV_INS, NAV_DEL};
+  if (i <= 27) {
+    const int nav = kNav[i - 18];
+    // The keypad's own codes: character 0 where the grey keys have 0xE0.
+    return make_key((mods & MOD_CTRL) ? kNavCtrl[nav] : kNavScan[nav], 0);
+  }
+  return KC_KP5;
+}
+
 Token csi_token(std::size_t used, const Csi& c) {
   Token t = tok_none(used);
   // The answer to a mode query (DECRQM): CSI ? mode ; setting $ y.
@@ -315,6 +343,15 @@ Token csi_token(std::size_t used, const Csi& c) {
     return t;
   }
   if (c.intermediates) return t;
+  if (c.marker == '?' && c.final == 'u') {
+    t.kind = TokKind::keyboard;
+    t.col = static_cast<int>(param(c, 0, 0));
+    return t;
+  }
+  if (c.marker == '?' && c.final == 'c') {
+    t.kind = TokKind::attributes;
+    return t;
+  }
   if (c.marker == '<') {
     // SGR mouse report: button;column;row, M press, m release.
     if (c.nparams < 3 || (c.final != 'M' && c.final != 'm')) return t;
@@ -344,8 +381,13 @@ Token csi_token(std::size_t used, const Csi& c) {
       return tok_key(used, KC_KP5);
     case 'Z':
       return tok_key(used, KC_SHIFT_TAB);
-    case 'u':
-      return tok_key(used, modified_char_key(param(c, 0, 0), mods));
+    case 'u': {
+      // The keyboard protocol's lock bits (Caps, Num) say nothing about the key.
+      const unsigned m = mods_of(((param(c, 1, 1) - 1) & 0x3F) + 1);
+      const unsigned cp = param(c, 0, 0);
+      if (const KeyCode k = keypad_key(cp, m)) return tok_key(used, k);
+      return tok_key(used, modified_char_key(cp, m));
+    }
     case '~': {
       const unsigned n = param(c, 0, 0);
       if (n == 200) {
@@ -559,6 +601,12 @@ void emit(TermDecoder* d, const Token& t, std::vector<TermEvent>* out) {
     case TokKind::mode:
       out->push_back(TermEvent{TermEventKind::mode, 0, t.button, t.col, 0});
       return;
+    case TokKind::keyboard:
+      out->push_back(TermEvent{TermEventKind::keyboard, 0, 0, t.col, 0});
+      return;
+    case TokKind::attributes:
+      out->push_back(TermEvent{TermEventKind::attributes, 0, 0, 0, 0});
+      return;
     default:
       return;
   }
@@ -602,8 +650,21 @@ bool discard_ends(TermDecoder* d, std::uint8_t b, bool* reprocess) {
   }
 }
 
+// A lone ESC waits the Esc delay; a begun sequence waits for each next byte; either waits
+// longer where it may be a reply.
 std::uint64_t token_deadline(const TermDecoder* d) {
-  return d->in_paste ? d->paste_last_ms + TERM_PASTE_IDLE_MS : d->seq_start_ms + d->esc_delay_ms;
+  if (d->in_paste) return d->paste_last_ms + TERM_PASTE_IDLE_MS;
+  unsigned gap = d->seq_len == 1 && d->discard == TermDiscard::none
+                     ? d->esc_delay_ms
+                     : std::max(d->esc_delay_ms, TERM_SEQ_GAP_MS);
+  if (d->seq_reply) gap = std::max(gap, TERM_REPLY_GAP_MS);
+  return d->seq_last_ms + gap;
+}
+
+// A new token begins with a byte that arrived at now_ms.
+void token_begins(TermDecoder* d, std::uint64_t now_ms) {
+  d->seq_start_ms = now_ms;
+  d->seq_reply = now_ms < d->reply_until_ms;
 }
 
 }  // namespace
@@ -635,6 +696,7 @@ void term_decoder_feed(TermDecoder* d, const std::uint8_t* bytes, std::size_t n,
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint8_t b = bytes[i];
     if (d->discard != TermDiscard::none) {
+      d->seq_last_ms = now_ms;
       bool reprocess = false;
       if (!discard_ends(d, b, &reprocess)) continue;
       d->discard = TermDiscard::none;
@@ -647,14 +709,19 @@ void term_decoder_feed(TermDecoder* d, const std::uint8_t* bytes, std::size_t n,
       --i;
       continue;
     }
-    if (d->seq_len == 0) d->seq_start_ms = now_ms;
+    if (d->seq_len == 0) token_begins(d, now_ms);
+    d->seq_last_ms = now_ms;
     d->seq[d->seq_len++] = b;
     const std::size_t held = d->seq_len;
     process(d, false, out);
     // What is left after a finished token came with this byte: its delay starts now.
-    if (d->seq_len > 0 && d->seq_len < held) d->seq_start_ms = now_ms;
+    if (d->seq_len > 0 && d->seq_len < held) token_begins(d, now_ms);
     if (d->in_paste) d->paste_last_ms = now_ms;
   }
+}
+
+void term_decoder_expect_reply(TermDecoder* d, std::uint64_t until_ms) {
+  d->reply_until_ms = until_ms;
 }
 
 bool term_decoder_deadline(const TermDecoder* d, std::uint64_t* at_ms) {

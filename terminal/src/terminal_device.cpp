@@ -42,6 +42,13 @@ constexpr const char* SYNC_QUERY = "\x1b[?2026$p";
 constexpr const char* SYNC_BEGIN = "\x1b[?2026h";
 constexpr const char* SYNC_END = "\x1b[?2026l";
 constexpr int SYNC_MODE = 2026;
+// The progressive keyboard protocol: asked for with the first frame; flag 1 (keys
+// unambiguous, Esc among them) pushed once the terminal answers, popped whenever the
+// terminal is given back. The device-attributes query after them ends the wait for replies.
+constexpr const char* KEYS_QUERY = "\x1b[?u";
+constexpr const char* KEYS_PUSH = "\x1b[>1u";
+constexpr const char* KEYS_POP = "\x1b[<u";
+constexpr const char* ATTRIBUTES_QUERY = "\x1b[c";
 
 constexpr const char* XTERM_MODES_ON = "\x1b[?1036s\x1b[?1036h\x1b[?2004h";
 constexpr const char* XTERM_MODES_OFF = "\x1b[?2004l\x1b[?1036r";
@@ -161,6 +168,7 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   ctrl_z_key_ = opts.ctrl_z_key;
   wheel_ = opts.wheel;
   sync_wanted_ = opts.synchronized_output;
+  keys_wanted_ = opts.keyboard_protocol;
   focus_visible_ = opts.focus_cursor_visible;
   const char* codeset = ::nl_langinfo(CODESET);
   codeset_ = codeset != nullptr ? codeset : "";
@@ -236,11 +244,15 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
     off += "\r\n";
   }
   off_ = off;
+  on_ = on;
   copy_into(g_sig.restore, sizeof g_sig.restore, &g_sig.restore_len, off);
   copy_into(g_sig.reenter, sizeof g_sig.reenter, &g_sig.reenter_len, on);
   // Everything goes out with the first frame, in one write.
   pending_ = on;
   if (xterm_ && sync_wanted_) pending_ += SYNC_QUERY;
+  if (xterm_ && keys_wanted_) pending_ += KEYS_QUERY;
+  asking_ = xterm_ && (sync_wanted_ || keys_wanted_);
+  if (asking_) pending_ += ATTRIBUTES_QUERY;
   need_full_ = true;
   return true;
 }
@@ -292,6 +304,28 @@ void TerminalDevice::present() {
   if (sync_ && !frame_.empty()) frame_ = SYNC_BEGIN + frame_ + SYNC_END;
   send(pending_ + frame_);
   pending_.clear();
+  if (asking_) {
+    awaiting_ = true;
+    term_decoder_expect_reply(&dec_, now_ms() + TERM_REPLY_WINDOW_MS);
+  }
+  asking_ = false;
+}
+
+// The terminal answered the keyboard query: from now on it is in the protocol while the
+// program has it, out of it whenever it is given back.
+void TerminalDevice::keys_pushed() {
+  if (keys_ || !keys_wanted_) return;
+  keys_ = true;
+  send(KEYS_PUSH);
+  off_ = KEYS_POP + off_;
+  on_ += KEYS_PUSH;
+  // A handler must never see the strings half replaced.
+  sigset_t all, was;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &was);
+  copy_into(g_sig.restore, sizeof g_sig.restore, &g_sig.restore_len, off_);
+  copy_into(g_sig.reenter, sizeof g_sig.reenter, &g_sig.reenter_len, on_);
+  pthread_sigmask(SIG_SETMASK, &was, nullptr);
 }
 
 // Every cell is sent again in the new page's glyphs.
@@ -430,6 +464,9 @@ void TerminalDevice::deliver() {
   std::vector<TermEvent> evs;
   evs.swap(events_);
   for (const TermEvent& e : evs) {
+    // One reply in, the next may be as slow.
+    if (awaiting_ && (e.kind == TermEventKind::mode || e.kind == TermEventKind::keyboard))
+      term_decoder_expect_reply(&dec_, now_ms() + TERM_REPLY_WINDOW_MS);
     switch (e.kind) {
       case TermEventKind::key:
         if (e.key == KC_CTRL_Z && !ctrl_z_key_) {
@@ -460,6 +497,13 @@ void TerminalDevice::deliver() {
         break;
       case TermEventKind::mode:
         if (e.button == SYNC_MODE && (e.col == 1 || e.col == 2)) sync_ = sync_wanted_;
+        break;
+      case TermEventKind::keyboard:
+        keys_pushed();
+        break;
+      case TermEventKind::attributes:
+        awaiting_ = false;
+        term_decoder_expect_reply(&dec_, 0);
         break;
     }
   }

@@ -18,6 +18,10 @@ namespace textui {
 
 // The most one read takes in: a long burst goes through the decoder in pieces this size.
 inline constexpr std::size_t TERM_READ_MAX = 4096;
+// After the queries go out, and after each reply to them, a token beginning this long may be
+// the next reply, until the answer to the device-attributes query (which every terminal gives,
+// after those before it) comes: a slow SSH hop takes a second or more to answer.
+inline constexpr unsigned TERM_REPLY_WINDOW_MS = 2000;
 
 // terminal_lost_notify: the terminal went away: the program's callback, or by default the
 // end of the process (status 1). Called once, as the last thing a wait or poll does.
@@ -55,6 +59,7 @@ class TerminalDevice : public Device {
   void set_gpm(bool on);
   void read_mouse();
   void terminal_gone();
+  void keys_pushed();
   bool tell_lost();  // true once, when the program is to hear that the terminal is gone
 
   int in_fd_ = -1, out_fd_ = -1, pipe_r_ = -1;
@@ -80,6 +85,10 @@ class TerminalDevice : public Device {
   int focus_x_ = 0, focus_y_ = 0;  // 1-based, 0 none
   bool focus_visible_ = false;     // the cursor shows at the focus
   bool sync_wanted_ = true, sync_ = false, sync_asked_ = false;
+  bool keys_wanted_ = true, keys_ = false;  // the keyboard protocol: asked for, pushed
+  bool asking_ = false;    // the queries go out with the next frame
+  bool awaiting_ = false;  // they went out; the device-attributes answer has not come
+  std::string on_;       // what takes the terminal again after a stop
   bool filled_ = false;  // the last read filled its buffer: more is waiting
   std::uint64_t last_look_ms_ = 0;  // input was last looked for
   unsigned tone_hz_ = 0;

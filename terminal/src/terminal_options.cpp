@@ -64,6 +64,7 @@ TerminalOptions terminal_options_resolve(const TerminalOptions* given) {
   env_switch(ENV_WHEEL, "1", "0", &o.wheel);
   env_switch(ENV_CURSOR, "visible", "hidden", &o.focus_cursor_visible);
   env_switch(ENV_SYNC, "1", "0", &o.synchronized_output);
+  env_switch(ENV_KEYS, "progressive", "legacy", &o.keyboard_protocol);
   resolve_code_page(&o.code_page);
   o.esc_delay_ms = static_cast<int>(
       std::min<unsigned>(o.esc_delay_ms < 0 ? TERM_ESC_DELAY_DEFAULT_MS

@@ -16,6 +16,7 @@ inline constexpr const char* ENV_WHEEL = "TEXTUI_WHEEL";          // 0/1
 inline constexpr const char* ENV_CURSOR = "TEXTUI_CURSOR";        // visible/hidden
 inline constexpr const char* ENV_SYNC = "TEXTUI_SYNC";            // 0/1
 inline constexpr const char* ENV_CODEPAGE = "TEXTUI_CODEPAGE";    // 437, 850, 852 ...
+inline constexpr const char* ENV_KEYS = "TEXTUI_KEYS";            // progressive/legacy
 
 // terminal_options_resolve: *given (null: the defaults) with the environment's settings
 // applied, the Esc delay and screen size put within their limits. A value the variable

@@ -29,10 +29,12 @@ def wait_stopped(pid, timeout=10.0):
 
 
 class PtyProgram:
-    def __init__(self, term):
+    def __init__(self, term, argv=None, env=None):
+        argv = argv or [PROBE]
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.environ.update({"TERM": term, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
+            os.environ.update(env or {})
             # The probe runs as a shell runs a job: in a process group of its own in the
             # foreground, with this parent in the session to resume it, so it can stop.
             signal.signal(signal.SIGTTOU, signal.SIG_IGN)
@@ -41,7 +43,7 @@ class PtyProgram:
                 os.setpgid(0, 0)
                 os.tcsetpgrp(0, os.getpid())
                 signal.signal(signal.SIGTTOU, signal.SIG_DFL)
-                os.execv(PROBE, [PROBE])
+                os.execv(argv[0], argv)
             _, status = os.waitpid(child, 0)
             os._exit(os.waitstatus_to_exitcode(status) & 0xFF)
         self.out = b""
@@ -71,8 +73,21 @@ class PtyProgram:
         os.write(self.fd, data)
         return self.read_until(echo)
 
-    def finish(self):
-        os.write(self.fd, b"\x18\x18")
+    def drain(self, quiet=0.3):
+        """Reads what comes until quiet seconds pass without output."""
+        while select.select([self.fd], [], [], quiet)[0]:
+            try:
+                data = os.read(self.fd, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            self.out += data
+        self.out = b""
+
+    def finish(self, keys=b"\x18\x18"):
+        """Sends keys (Ctrl-X twice: keyprobe quits); all output to the end, and the status."""
+        os.write(self.fd, keys)
         rest = b""
         while True:
             try:

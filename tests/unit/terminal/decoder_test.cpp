@@ -111,6 +111,17 @@ const Case kCases[] = {
     {"Ctrl with 2, 6, minus, brackets, backslash reported",
      "\x1b[50;5u\x1b[27;5;54~\x1b[45;5u\x1b[91;5u\x1b[92;5u\x1b[93;5u",
      "Ctrl-@ Ctrl-^ Ctrl-_ 0x1A1B Ctrl-\\ Ctrl-]"},
+    // The progressive keyboard protocol (flag 1).
+    {"protocol Esc, Alt-Esc, Shift-Tab, Ctrl-i", "\x1b[27u\x1b[27;3u\x1b[9;2u\x1b[105;5u",
+     "Esc Alt-Esc Shift-Tab Ctrl-I"},
+    {"protocol Alt and Ctrl letters with Caps and Num Lock", "\x1b[120;3u\x1b[99;69u\x1b[112;131u",
+     "Alt-X Ctrl-C Alt-P"},
+    {"protocol F1, F3, F5 and Ctrl-Enter", "\x1b[P\x1b[13~\x1b[15~\x1b[13;5u",
+     "F1 F3 F5 Ctrl-Enter"},
+    {"protocol keypad digits, operators, Enter", "\x1b[57399u\x1b[57408u\x1b[57410u\x1b[57414u",
+     "0x5230 0x4939 KP-/ KP-Enter"},
+    {"protocol keypad arrows, Begin, with Ctrl", "\x1b[57419u\x1b[57427u\x1b[57420;5u",
+     "Up KP-5 Ctrl-Down"},
     // Mouse.
     {"SGR left release", "\x1b[<0;11;4M\x1b[<0;11;4m", "left@10,3"},
     {"SGR right release", "\x1b[<2;1;1M\x1b[<2;1;1m", "right@0,0"},
@@ -139,9 +150,11 @@ const Case kCases[] = {
     // Answers to queries.
     {"mode answers go to the device", "\x1b[?2026;2$ya\x1b[?2026;0$y\x1b[?1;2$yb",
      "mode:2026=2 'a' mode:2026=0 mode:1=2 'b'"},
+    {"keyboard-protocol and device-attributes answers go to the device",
+     "\x1b[?0ua\x1b[?1u\x1b[?64;1;2;22c", "keyboard:0 'a' keyboard:1 attributes"},
     {"malformed mode answers swallowed", "\x1b[?2026$y\x1b[2026;1$y\x1b[?2026;1;3$y", ""},
     // Broken and unknown sequences.
-    {"unknown CSI swallowed", "\x1b[99~\x1b[1;2;3;4;5z\x1b[?1;2c", ""},
+    {"unknown CSI swallowed", "\x1b[99~\x1b[1;2;3;4;5z", ""},
     {"focus reports swallowed", "\x1b[I\x1b[O", ""},
     {"OSC swallowed", "\x1b]11;rgb:0/0/0\x07q\x1b]0;t\x1b\\w", "'q' 'w'"},
     {"CSI broken by a control byte", "\x1b[12\rq", "Enter 'q'"},
@@ -238,6 +251,75 @@ TEST_F(DecoderTiming, EscThenBracketAfterTheDelay) {
   feed("\x1b[", 100);
   feed("A", 200);
   EXPECT_EQ(describe(out), "0x1A00 'A'");
+}
+
+TEST_F(DecoderTiming, BegunSequenceWaitsByTheGapBetweenBytes) {
+  // Each byte within the gap of the one before: one key, however long the whole takes.
+  feed("\x1b[", 100);
+  feed("1", 120);
+  feed(";", 140);
+  feed("5", 160);
+  feed("A", 180);
+  EXPECT_EQ(describe(out), "Grey-Ctrl-Up");
+  std::uint64_t at = 0;
+  feed("\x1b[1", 200);
+  ASSERT_TRUE(term_decoder_deadline(&d, &at));
+  EXPECT_EQ(at, 200u + TERM_SEQ_GAP_MS);
+}
+
+// A reply of the terminal's split into bytes at a gap, with keys before and after it; the
+// reply is awaited from time 0.
+std::string split_reply(const std::string& reply, unsigned gap_ms) {
+  TermDecoder d;
+  term_decoder_init(&d, TERM_ESC_DELAY_DEFAULT_MS, true);
+  term_decoder_expect_reply(&d, 2000);
+  std::vector<TermEvent> out;
+  std::uint64_t t = 10;
+  auto feed = [&](const std::string& s) {
+    term_decoder_feed(&d, reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), t, &out);
+  };
+  feed("a");
+  for (char c : reply) {
+    t += gap_ms;
+    // Whatever the wait, nothing is delivered between two bytes of the reply.
+    term_decoder_tick(&d, t - 1, &out);
+    feed(std::string(1, c));
+  }
+  feed("\x1b[Bz");
+  term_decoder_tick(&d, t + TERM_PASTE_IDLE_MS, &out);
+  return describe(out);
+}
+
+TEST(DecoderReplies, SplitRepliesAreNeverKeys) {
+  for (unsigned gap : {1u, 5u, 20u, 50u, 200u}) {
+    SCOPED_TRACE(gap);
+    EXPECT_EQ(split_reply("\x1b[?2026;1$y", gap), "'a' mode:2026=1 Grey-Down 'z'");
+    EXPECT_EQ(split_reply("\x1b[?1u", gap), "'a' keyboard:1 Grey-Down 'z'");
+    EXPECT_EQ(split_reply("\x1b[?62;22c", gap), "'a' attributes Grey-Down 'z'");
+  }
+}
+
+TEST(DecoderReplies, EscWaitsLongerOnlyWhileAReplyIsAwaited) {
+  TermDecoder d;
+  term_decoder_init(&d, TERM_ESC_DELAY_DEFAULT_MS, true);
+  std::vector<TermEvent> out;
+  std::uint64_t at = 0;
+  term_decoder_expect_reply(&d, 1000);
+  term_decoder_feed(&d, reinterpret_cast<const std::uint8_t*>("\x1b"), 1, 100, &out);
+  ASSERT_TRUE(term_decoder_deadline(&d, &at));
+  EXPECT_EQ(at, 100u + TERM_REPLY_GAP_MS);
+  term_decoder_tick(&d, at, &out);
+  EXPECT_EQ(describe(out), "Esc");
+  // After the window (or once the answers are in), a lone Esc is the key after its delay.
+  term_decoder_feed(&d, reinterpret_cast<const std::uint8_t*>("\x1b"), 1, 1000, &out);
+  ASSERT_TRUE(term_decoder_deadline(&d, &at));
+  EXPECT_EQ(at, 1000u + TERM_ESC_DELAY_DEFAULT_MS);
+  term_decoder_tick(&d, at, &out);
+  term_decoder_expect_reply(&d, 5000);
+  term_decoder_expect_reply(&d, 0);
+  term_decoder_feed(&d, reinterpret_cast<const std::uint8_t*>("\x1b"), 1, 1100, &out);
+  ASSERT_TRUE(term_decoder_deadline(&d, &at));
+  EXPECT_EQ(at, 1100u + TERM_ESC_DELAY_DEFAULT_MS);
 }
 
 TEST_F(DecoderTiming, EscDelayFromEnvironment) {

@@ -15,7 +15,8 @@ class Options : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* v : {ENV_ALTSCREEN, ENV_MOUSE, ENV_ESCDELAY, ENV_CTRL_Z, ENV_SCREEN,
-                          ENV_WHEEL, ENV_CURSOR, ENV_SYNC, ENV_CODEPAGE})
+                          ENV_WHEEL, ENV_CURSOR, ENV_SYNC, ENV_CODEPAGE,
+                          ENV_KEYS})
       unsetenv(v);
   }
 };
@@ -73,6 +74,7 @@ TEST_F(Options, EnvironmentOverridesTheRecordBothWays) {
   given.wheel = false;
   given.focus_cursor_visible = true;
   given.synchronized_output = false;
+  given.keyboard_protocol = false;
   given.esc_delay_ms = 300;
   given.screen_cols = 40;
   given.screen_rows = 10;
@@ -82,10 +84,12 @@ TEST_F(Options, EnvironmentOverridesTheRecordBothWays) {
   setenv(ENV_WHEEL, "1", 1);
   setenv(ENV_CURSOR, "hidden", 1);
   setenv(ENV_SYNC, "1", 1);
+  setenv(ENV_KEYS, "progressive", 1);
   setenv(ENV_ESCDELAY, "100", 1);
   setenv(ENV_SCREEN, "80x25", 1);
   TerminalOptions o = terminal_options_resolve(&given);
-  EXPECT_TRUE(o.alt_screen && o.mouse && o.wheel && o.synchronized_output);
+  EXPECT_TRUE(o.alt_screen && o.mouse && o.wheel && o.synchronized_output &&
+              o.keyboard_protocol);
   EXPECT_FALSE(o.ctrl_z_key || o.focus_cursor_visible);
   EXPECT_EQ(o.esc_delay_ms, 100);
   EXPECT_EQ(o.screen_cols, 80);
@@ -97,8 +101,10 @@ TEST_F(Options, EnvironmentOverridesTheRecordBothWays) {
   setenv(ENV_WHEEL, "0", 1);
   setenv(ENV_CURSOR, "visible", 1);
   setenv(ENV_SYNC, "0", 1);
+  setenv(ENV_KEYS, "legacy", 1);
   o = terminal_options_resolve(nullptr);
-  EXPECT_FALSE(o.alt_screen || o.mouse || o.wheel || o.synchronized_output);
+  EXPECT_FALSE(o.alt_screen || o.mouse || o.wheel || o.synchronized_output ||
+               o.keyboard_protocol);
   EXPECT_TRUE(o.ctrl_z_key && o.focus_cursor_visible);
 }
 

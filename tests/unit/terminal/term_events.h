@@ -1,5 +1,5 @@
 // Terminal events as readable words for test output: key names, "paste:'a'", "left@3,4",
-// "wheel:Down", "mode:2026=2".
+// "wheel:Down", "mode:2026=2", "keyboard:0", "attributes".
 #pragma once
 
 #include <textui/platform/keys.h>
@@ -27,6 +27,12 @@ inline std::string describe(const std::vector<TermEvent>& evs) {
         break;
       case TermEventKind::mode:
         s += "mode:" + std::to_string(e.button) + "=" + std::to_string(e.col);
+        break;
+      case TermEventKind::keyboard:
+        s += "keyboard:" + std::to_string(e.col);
+        break;
+      case TermEventKind::attributes:
+        s += "attributes";
         break;
       case TermEventKind::release:
         s += (e.button == MOUSE_BUTTON_LEFT ? "left@" : "right@") + std::to_string(e.col) + "," +

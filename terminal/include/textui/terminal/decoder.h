@@ -19,6 +19,8 @@ enum class TermEventKind : std::uint8_t {
   release,  // a mouse button released at a cell
   wheel,    // a wheel notch: key is KC_UP (away from the user) or KC_DOWN
   mode,     // the terminal's answer to a mode query: button is the mode, col its setting
+  keyboard,    // the answer to the keyboard-protocol query (CSI ? flags u): col the flags
+  attributes,  // the answer to the device-attributes query (CSI ? ... c)
 };
 
 struct TermEvent {
@@ -31,6 +33,14 @@ struct TermEvent {
 
 // A lone Esc is delivered this long after it arrived unless ESCDELAY says otherwise.
 inline constexpr unsigned TERM_ESC_DELAY_DEFAULT_MS = 25;
+// Once a sequence has begun (ESC [, ESC O, a string), each next byte may come this long after
+// the one before (or the Esc delay, if longer): a typed key's bytes arrive together, a slow
+// link's a few milliseconds apart.
+inline constexpr unsigned TERM_SEQ_GAP_MS = 25;
+// While the program's own query is unanswered, a token that begins then may be its reply:
+// each next byte may take this long. A serial line or a congested SSH hop spaces bytes by
+// hundreds of milliseconds; a user's Esc then waits at most this once.
+inline constexpr unsigned TERM_REPLY_GAP_MS = 500;
 // ESCDELAY values above this are taken as this (a longer wait makes Esc useless).
 inline constexpr unsigned TERM_ESC_DELAY_MAX_MS = 2000;
 // The longest escape sequence kept whole; longer ones are swallowed up to their end.
@@ -55,6 +65,9 @@ struct TermDecoder {
   std::uint8_t seq[TERM_SEQ_MAX];  // bytes of an unfinished token
   std::size_t seq_len;
   std::uint64_t seq_start_ms;  // arrival of seq[0]
+  std::uint64_t seq_last_ms;   // arrival of the token's last byte
+  std::uint64_t reply_until_ms;  // a token beginning before this may be a reply; 0 none
+  bool seq_reply;                // the held token began while a reply was awaited
   TermDiscard discard;
   bool in_paste;
   std::uint64_t paste_last_ms;  // last bytes of the paste arrived
@@ -75,6 +88,9 @@ void term_decoder_feed(TermDecoder* d, const std::uint8_t* bytes, std::size_t n,
 // term_decoder_tick: at now_ms, resolves an unfinished token whose time is up (a lone Esc
 // becomes the Esc key) and ends a paste that went silent.
 void term_decoder_tick(TermDecoder* d, std::uint64_t now_ms, std::vector<TermEvent>* out);
+// term_decoder_expect_reply: tokens that begin before until_ms may be replies to the
+// program's queries and wait TERM_REPLY_GAP_MS between bytes; 0 expects none.
+void term_decoder_expect_reply(TermDecoder* d, std::uint64_t until_ms);
 // term_decoder_deadline: true and *at_ms when term_decoder_tick has work at that time.
 bool term_decoder_deadline(const TermDecoder* d, std::uint64_t* at_ms);
 // term_esc_delay: the Esc delay from the ESCDELAY value (milliseconds; null, empty or not a

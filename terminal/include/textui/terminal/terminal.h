@@ -30,6 +30,9 @@ struct TerminalOptions {
   bool wheel = true;                  // TEXTUI_WHEEL=0/1: wheel notches as Up/Down keys
   bool focus_cursor_visible = false;  // TEXTUI_CURSOR=visible/hidden: show the focus hint
   bool synchronized_output = true;    // TEXTUI_SYNC=0/1: frames as synchronized updates
+  // TEXTUI_KEYS=progressive/legacy: where the terminal answers the progressive keyboard
+  // protocol's query, keys come unambiguously (a lone Esc acts at once)
+  bool keyboard_protocol = true;
   bool set_locale = true;             // call setlocale(LC_ALL, "") (the page's glyphs need
                                       // UTF-8 or the locale's own charset)
   // TEXTUI_CODEPAGE=N: the screen's code page, one of CODE_PAGES (437, 850, 852, 857, 866,
