@@ -33,6 +33,11 @@ void check(const std::vector<TermEvent>& evs) {
         if (e.key != 0 || e.button < 0 || e.col < 0 || e.button > 65535 || e.col > 65535)
           std::abort();
         break;
+      case TermEventKind::keyboard:
+      case TermEventKind::attributes:
+        // Replies to the device's queries: never a key.
+        if (e.key != 0 || e.col < 0 || e.col > 65535) std::abort();
+        break;
       default:
         std::abort();
     }
