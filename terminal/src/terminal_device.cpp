@@ -301,7 +301,8 @@ void TerminalDevice::present() {
     shown_look_ = look;
     frame_ += look_seq_[static_cast<int>(look)];
   }
-  if (sync_ && !frame_.empty()) frame_ = SYNC_BEGIN + frame_ + SYNC_END;
+  if (sync_ && pending_.size() + frame_.size() > TERM_SYNC_MIN_BYTES)
+    frame_ = SYNC_BEGIN + frame_ + SYNC_END;
   send(pending_ + frame_);
   pending_.clear();
   if (asking_) {

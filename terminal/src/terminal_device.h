@@ -18,6 +18,10 @@ namespace textui {
 
 // The most one read takes in: a long burst goes through the decoder in pieces this size.
 inline constexpr std::size_t TERM_READ_MAX = 4096;
+// A frame up to this size goes out in one write that a pty passes whole (PIPE_BUF) and that
+// the common terminals read and parse at once (xterm reads 4 KiB, VTE, kitty and tmux more)
+// before they repaint: it cannot tear, so only larger frames are bracketed as synchronized.
+inline constexpr std::size_t TERM_SYNC_MIN_BYTES = 4096;
 // After the queries go out, and after each reply to them, a token beginning this long may be
 // the next reply, until the answer to the device-attributes query (which every terminal gives,
 // after those before it) comes: a slow SSH hop takes a second or more to answer.

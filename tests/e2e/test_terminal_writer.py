@@ -81,8 +81,18 @@ def test_synchronized_output_once_the_terminal_says_so():
         mark = len(p.output())
         p.write(DOWN)  # the reply was no key: the bar is still there and opens its pull-down
         p.wait_output(b"Patient", mark)
-        frame = p.output()[mark:]
-        assert frame.startswith(SYNC_ON) and frame.rstrip().endswith(SYNC_OFF), frame
+        # A frame in one write the terminal reads whole cannot tear: it is not bracketed.
+        assert SYNC_ON not in p.output()[mark:], p.output()[mark:]
+    # A frame of every cell in its own colours (some 16 KB) is.
+    with PtyProgram([os.path.join(build_dir(), "bin", "termprobe")]) as p:
+        p.wait_output(b"termprobe ready")
+        p.write(b"\x1b[?2026;2$y")
+        mark = len(p.output())
+        p.write(b"f")
+        p.wait_output(b"filled", mark)
+        end = p.wait_output(SYNC_OFF, mark)
+        frame = p.output()[mark:end]
+        assert frame.startswith(SYNC_ON) and len(frame) > 4096, frame[:200]
     with menudemo() as p:  # silent, as Debian's tmux 3.3a is
         p.wait_output(b"GOUT")
         mark = len(p.output())
