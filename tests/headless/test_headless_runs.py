@@ -6,6 +6,7 @@ they end when the screen or the form lets them down, and their dumps draw as pic
 """
 
 import os
+import re
 import stat
 import subprocess
 import sys
@@ -234,6 +235,30 @@ class Pictures(unittest.TestCase):
         ansi = self.picture("ansi", dump)
         self.assertIn("\x1b[0;93;44m", ansi.stdout, "PC yellow on blue as ANSI")
         self.assertIn(";7m", ansi.stdout, "the cursor cell in reverse")
+
+    def test_formdemo_pin_is_in_no_dump_nor_picture(self):
+        # To the PIN (row 11, column 30), typed in two bursts, left, entered again, discarded.
+        script = 'Tab Tab Tab Tab Tab\n"12"\n"34"\nTab\nShift-Tab\nEsc\ny\n'
+        status, err, dump = run("formdemo", script, extra={"TEXTUI_DUMP": "every"})
+        self.assertEqual(status, 2, err)
+        pins = [(text[10][29:33], attrs[10][58:66]) for _, text, attrs in screens(dump)]
+        lit, bar = "61" * 4, "11" * 4
+        self.assertEqual(pins, [("    ", bar), ("    ", lit), ("**  ", lit), ("****", lit),
+                                ("    ", bar), ("****", lit), ("****", lit), ("    ", "07" * 4)])
+        # What each picture draws as characters: svg's texts, ansi without its escapes.
+        glyphs = {"text": lambda out: out,
+                  "svg": lambda out: "\n".join(t.firstChild.data for t in xml.dom.minidom
+                                               .parseString(out).getElementsByTagName("text")
+                                               if t.firstChild),
+                  "ansi": lambda out: re.sub("\x1b\\[[0-9;?]*[A-Za-z]", "", out)}
+        for mode, drawn_of in glyphs.items():
+            for frame in range(1, len(pins) + 1):
+                r = self.picture(mode, dump, "--frame", str(frame))
+                self.assertEqual(r.returncode, 0, r.stderr)
+                drawn = drawn_of(r.stdout)
+                self.assertIn("Patient record" if frame < len(pins) else "", drawn)
+                self.assertNotIn("1234", drawn, (mode, frame))
+                self.assertNotIn("12", "".join(drawn.split("PIN:")[1:])[:40], (mode, frame))
 
     def test_what_is_no_dump_is_refused(self):
         for dump, says in [("", "no screen"), ("screen 4x1\ntext:\n  1 |ab|\nattributes:\n"

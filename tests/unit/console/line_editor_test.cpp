@@ -370,6 +370,63 @@ TEST(EditLineUntil, FilterSeesTheLineAsItWouldBeAndMayFoldTheCharacter) {
   EXPECT_EQ(calls, 5);
 }
 
+// The mask: the text never reaches the cells, whatever edits it; the cells read back at every
+// wait.
+TEST(EditLineUntil, MaskShowsOneCharacterPerCharacterOfTheText) {
+  SnapshotDevice& dev = start({.width = 20, .height = 3});
+  dev.snap_region(2, 2, 5, 1);
+  dev.script({htext("12"), keys({KC_HOME, KC_INS}) + htext("9"), keys({KC_END, KC_BACKSPACE}),
+              keys({KC_HOME, KC_DEL, KC_DEL}), keys({KC_ENTER})});
+  EditBuffer buf = make_buffer(5, "ab d");  // an inner blank is a character too
+  EditLineOptions opt;
+  opt.mask = '*';
+  screen_gotoxy(2, 2);
+  edit_line_until(&buf, &opt, nullptr);
+  EXPECT_STREQ(buf.text, "2");
+  std::vector<std::string> rows;
+  for (const Picture& p : dev.snapshots) rows.push_back(p.text[0]);
+  EXPECT_EQ(rows, (std::vector<std::string>{"**** ", "**** ", "*****", "***  ", "*    "}));
+}
+
+// replace_on_type: the first printable key replaces the text, a key that acts first keeps it;
+// beep_refused: a refusal sounds once the keys typed so far are taken.
+TEST(EditLineUntil, ReplaceOnTypeAndBeepRefused) {
+  struct Case {
+    const char* what;
+    std::vector<Group> groups;  // the last ends with Enter
+    std::string text;
+    bool pending;  // reported with the ending key
+    std::size_t beeps;
+  } cases[] = {
+      {"a character replaces", {htext("7") + keys({KC_ENTER})}, "7", false, 0},
+      {"nothing typed keeps it pending", {keys({KC_F2, KC_ENTER})}, "12.5", true, 0},
+      {"Right first keeps the text", {keys({KC_RIGHT}) + htext("7") + keys({KC_ENTER})}, "17.5",
+       false, 0},
+      {"a refused first key: still pending", {htext("x") + keys({KC_ENTER})}, "12.5", true, 1},
+      {"refusals in one burst beep once", {htext("x9xxxxxx") + keys({KC_ENTER})}, "9", false, 1},
+      {"in two bursts, twice", {htext("x"), htext("x") + keys({KC_ENTER})}, "12.5", true, 2},
+      {"no room left is a refusal", {keys({KC_END}) + htext("0000") + keys({KC_ENTER})},
+       "12.5000", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessDevice& dev = testing_reset_program_state({.width = 20, .height = 3});
+    for (const Group& g : c.groups) dev.script_group(g);
+    EditBuffer buf = make_buffer(7, "12.5");
+    EditLineOptions opt;
+    opt.replace_on_type = true;
+    opt.beep_refused = true;
+    opt.filter = [](char* line, int, int pos, void*) { return line[pos] != 'x'; };
+    EditLineEnd end{};
+    screen_gotoxy(2, 2);
+    edit_line_until(&buf, &opt, &end);
+    EXPECT_EQ(std::string(buf.text), c.text);
+    EXPECT_EQ(end.replace_pending, c.pending);
+    EXPECT_EQ(dev.beeps.size(), c.beeps);
+    EXPECT_EQ(screen_text_rows(2, 2, 7, 1)[0], (c.text + "       ").substr(0, 7));
+  }
+}
+
 TEST(EditLineUntil, WithoutOptionsIsEditLine) {
   HeadlessDevice& dev = testing_reset_program_state({.width = 20, .height = 3});
   dev.script({keys({KC_TAB, KC_F10, KC_UP}) + htext("Q") + keys({KC_ESC})});
