@@ -323,8 +323,12 @@ class Formc(unittest.TestCase):
 
     def test_output_errors_write_nothing(self):
         os.mkdir(self.path("dir"))
-        cases = [("/dev/full", "No space left on device"), (self.path("dir"), "Is a directory"),
+        cases = [(self.path("dir"), "Is a directory"),
                  (self.path("missing/out.CFO"), "No such file or directory")]
+        # A full disk, where the machine has its device (a tool that renamed over it leaves
+        # a regular file there).
+        if stat.S_ISCHR(os.stat("/dev/full").st_mode):
+            cases.append(("/dev/full", "No space left on device"))
         for out, says in cases:
             with self.subTest(out):
                 r = self.compile_to(out)
