@@ -40,6 +40,17 @@ const char* file_error_text(int error) {
   return error == FILE_NOT_REGULAR ? "not a regular file" : std::strerror(error);
 }
 
+FileLine file_read_line(std::FILE* in, std::size_t max, std::string* line) {
+  line->clear();
+  int c = 0;
+  while (line->size() <= max && (c = getc_unlocked(in)) != EOF && c != '\n')
+    *line += static_cast<char>(c);
+  if (std::ferror(in) != 0) return FileLine::failed;
+  if (line->size() > max) return FileLine::too_long;
+  if (c == '\n') return FileLine::line;
+  return line->empty() ? FileLine::end : FileLine::last;
+}
+
 bool file_read_bounded(std::FILE* in, std::size_t max, std::string* out) {
   char buf[65536];
   std::size_t room = max + 1;  // one byte past the limit tells a file over it

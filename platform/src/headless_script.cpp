@@ -1,6 +1,7 @@
 // The headless script parser: pure, so it is unit-tested and fuzzed; scripts are outside input.
 #include <textui/platform/ascii.h>
 #include <textui/platform/code_page.h>
+#include <textui/platform/files.h>
 #include <textui/platform/headless_script.h>
 #include <textui/platform/keys.h>
 #include <textui/platform/mouse_driver.h>
@@ -264,19 +265,15 @@ bool headless_script_read(std::FILE* in, int width, int height, HeadlessScript* 
   Parser p{width, height, limits, out, {}};
   std::string text;
   while (true) {
-    // One byte past the limit is enough to refuse the line, and all that is held of it.
-    text.clear();
-    int c = 0;
-    while (text.size() <= limits.line && (c = getc_unlocked(in)) != EOF && c != '\n')
-      text += static_cast<char>(c);
-    if (std::ferror(in) != 0) {
+    const FileLine got = file_read_line(in, limits.line, &text);
+    if (got == FileLine::end) return true;
+    if (got == FileLine::failed) {
       ++p.line_no;
       p.fail(std::string("cannot be read: ") + std::strerror(errno));
       return p.refuse(err);
     }
-    if (c == EOF && text.empty()) return true;
-    if (!p.line(text, text.size() + (c == '\n' ? 1 : 0))) return p.refuse(err);
-    if (c == EOF) return true;
+    if (!p.line(text, text.size() + (got == FileLine::line ? 1 : 0))) return p.refuse(err);
+    if (got == FileLine::last) return true;
   }
 }
 

@@ -1,5 +1,5 @@
 // Outside input quoted for messages.
-#include <textui/platform/cp437.h>
+#include <textui/platform/code_page.h>
 #include <textui/platform/quote.h>
 
 #include <cstdio>

@@ -269,5 +269,59 @@ class Pictures(unittest.TestCase):
             self.assertIn(says, r.stderr)
 
 
+    def test_a_hostile_dump_is_refused_at_its_line_and_nothing_is_written(self):
+        def dump(row=b"ab", attrs=b"0707", head=b"screen 2x1"):
+            return (head + b"\ntext:\n  1 |" + row + b"|\nattributes:\n  1 |" + attrs + b"|\n")
+        good = b", window 1,1-2,1, attribute 07, cursor 1,1, shape 06-07"
+        cases = [
+            (dump(b"\x1b]0;PWNED\x07\x1b]52;c;aGk=\x07"), 3, "a control character in a text row"),
+            (dump(b"a\x00"), 3, "a control character in a text row"),
+            (dump(b"a\x7f"), 3, "a control character in a text row"),
+            (dump(b"a\xc2\x9b"), 3, "a control character in a text row"),  # C1 CSI
+            (dump(b"a\x9b"), 3, "malformed UTF-8 in a text row"),
+            (dump(b"a\xe0\x80\xaf"), 3, "malformed UTF-8 in a text row"),   # overlong
+            (dump(b"a\xed\xa0\x80"), 3, "malformed UTF-8 in a text row"),   # a surrogate
+            (dump(b"a\xef\xbf\xbf"), 3, "a non-character in a text row"),
+            (dump(b"abc"), 3, "a text row of another width"),
+            (dump(attrs=b" 707"), 5, "an attribute that is no hex byte"),
+            (dump(attrs=b"+707"), 5, "an attribute that is no hex byte"),
+            (dump(head=b"screen 2x1, window 2147483647,1-2,1, attribute 07, cursor 2147483647,1, "
+                  b"shape 06-07"), 1, "a screen head that is not one"),
+            (dump(head=b"screen 2x1" + good.replace(b"cursor 1,1", b"cursor -1,1")), 1,
+             "a screen head that is not one"),
+            (dump(head=b"screen 2x1" + good + b"junk"), 1, "a screen head that is not one"),
+            (dump(head=b"screen 4294967298x1"), 1, "a screen head that is not one"),
+            (dump(head=b"screen 200x1"), 1, "a screen head that is not one"),
+            (b"x" * 5000 + b"\n" + dump(), 1, "a line over 4096 bytes"),
+            (dump()[:-3], 5, "an attribute row of another width"),
+            (dump().replace(b"  1 |ab|", b"  1a|ab|"), 3, "no text row"),
+        ]
+        for data, line, says in cases:
+            for mode in ("svg", "text", "ansi"):
+                r = self.picture_bytes(mode, data)
+                self.assertEqual(r.returncode, 1, (mode, data[:80]))
+                self.assertEqual(r.stdout, b"", (mode, data[:80]))
+                self.assertIn(f": line {line}: {says}".encode(), r.stderr, (mode, data[:80]))
+        # The same dump, well-formed: drawn, and a later field of the head is no fault.
+        for head in (b"screen 2x1" + good, b"screen 2x1" + good + b", page 437"):
+            r = self.picture_bytes("svg", dump(b"&<", head=head))
+            self.assertEqual(r.returncode, 0, r.stderr)
+            xml.dom.minidom.parseString(r.stdout)
+
+    def test_a_picture_that_cannot_be_written_fails(self):
+        if not full_device():
+            self.skipTest("no /dev/full device on this system")
+        data = b"screen 2x1\ntext:\n  1 |ab|\nattributes:\n  1 |0707|\n"
+        for mode in ("svg", "text", "ansi"):
+            with open("/dev/full", "wb") as full:
+                r = subprocess.run([os.path.join(BIN, "textui-picture"), mode], input=data,
+                                   stdout=full, stderr=subprocess.PIPE)
+            self.assertEqual(r.returncode, 1, mode)
+            self.assertEqual(r.stderr, b"textui-picture: standard output: No space left on device\n")
+
+    def picture_bytes(self, mode, data):
+        return subprocess.run([os.path.join(BIN, "textui-picture"), mode], input=data,
+                              capture_output=True)
+
 if __name__ == "__main__":
     unittest.main(verbosity=1)
