@@ -118,6 +118,16 @@ def frames_850(program, wait):
     return check
 
 
+def keyprobe_852():
+    with Pane(tty_checked(os.path.join(BIN, "keyprobe")), env={"TEXTUI_CODEPAGE": "852"}) as p:
+        p.wait_text("keyprobe: 80x25 screen, code page 852; press keys")
+        p.send_literal("Ł€")
+        p.wait_text("#2 key 0xE200 Not-In-Page (a character code page 852 lacks)")
+        assert any("#1 key 0x009D 'Ł'" in r for r in p.rows()), p.text()
+        p.send("C-x", "C-x")
+        expect_exit_restored(p, 0)
+
+
 def latin2_terminal():
     """Under a Latin-2 locale (made with localedef), 852's letters go out and come in as the
     terminal's Latin-2 bytes, the frame through the line set."""
@@ -152,6 +162,7 @@ CASES = [
      frames_850("menudemo", "Menu demonstration")),
     ("850: windemo's frames show the nearest glyphs, no letters",
      frames_850("windemo", "Lines to display?")),
+    ("852: keyprobe shows a letter of the page as itself, and one it lacks", keyprobe_852),
     ("852 on a Latin-2 terminal: the letters as the locale's own bytes", latin2_terminal),
 ]
 

@@ -63,9 +63,9 @@ KEYS = [
     ("KPEnter", ["0xE00D KP-Enter"]),
     ("KP/", ["0xE02F KP-/"]),
     ("KP*", ["0x372A KP-*"]),
-    (("literal", "é"), ["0x0082 0x0082"]),
-    (("literal", "\u2500"), ["0x00C4 0x00C4"]),
-    (("literal", "€q"), ["0xE200 Not-In-Page", "0x1071 'q'"]),  # not in code page 437: refused
+    (("literal", "é"), ["0x0082 'é'"]),
+    (("literal", "\u2500"), ["0x00C4 '─'"]),
+    (("literal", "€q"), ["0xE200 Not-In-Page (a character code page 437 lacks)", "0x1071 'q'"]),
     # Other terminals' forms, as raw bytes.
     (b"\x1b[[A", ["0x3B00 F1"]),  # Linux console
     (b"\x1b[25~", ["0x5600 Shift-F3"]),  # Linux console, rxvt
@@ -154,7 +154,7 @@ def test_paste_is_characters_only_when_welcome():
     with Pane(PROBE + " --paste", 80, 25) as p:
         p.wait_text("keyprobe")
         paste(p, "hi\ré\x1b")
-        expect_lines(p, 0, ["0x2368 'h'", "0x1769 'i'", "0x0082 0x0082"], "welcome paste")
+        expect_lines(p, 0, ["0x2368 'h'", "0x1769 'i'", "0x0082 'é'"], "welcome paste")
     with Pane(PROBE, 80, 25) as p:
         p.wait_text("keyprobe")
         paste(p, "x\ry")

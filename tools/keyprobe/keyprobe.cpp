@@ -2,8 +2,10 @@
 //
 //   keyprobe [--chart] [--paste]
 //
-// Every key prints as "#7 key 0x3200 Alt-M", every click as "#8 click left 10,3" (0-based
-// cell), numbered from 1, at the cursor; the screen scrolls. Alt-M switches mouse reporting
+// Every key prints as "#7 key 0x3200 Alt-M" (a character of the code page's upper half as
+// itself, "key 0x009D 'Ł'" under 852), every click as "#8 click left 10,3" (0-based cell),
+// numbered from 1, at the cursor; the screen scrolls. A page other than 437
+// (TEXTUI_CODEPAGE) is named in the first line. Alt-M switches mouse reporting
 // off and on, Ins the cursor between its normal and insert shapes, F9 hides and shows it,
 // Ctrl-G sounds the 1000 Hz / 50 ms beep. Ctrl-X twice in a row quits with status 0. --chart first
 // draws all 256 characters (16 x 16, top left) and all 16 x 8 colour combinations (hex digit of the
@@ -14,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -42,6 +45,17 @@ void draw_chart() {
   screen_set_window(1, CHART_ROWS + 1, screen_width(), screen_height());
 }
 
+// A character of the page's upper half shows as itself (the screen draws its glyph); a
+// character the page lacks says so.
+std::string probe_name(KeyCode k) {
+  if (k == key_for_char(key_char(k)) && key_char(k) >= 0x80)
+    return std::string{'\'', static_cast<char>(key_char(k)), '\''};
+  if (k == KEY_NOT_IN_PAGE)
+    return key_name(k) + " (a character code page " + std::to_string(code_page_active()) +
+           " lacks)";
+  return key_name(k);
+}
+
 int g_events = 0;
 
 void print_event(const char* text) { screen_printf("#%d %s\r\n", ++g_events, text); }
@@ -68,8 +82,12 @@ int main(int argc, char** argv) {
   if (!terminal_start()) return 1;
   if (paste) kbd_set_paste_welcome(true);
   if (chart && screen_height() > CHART_ROWS + 1) draw_chart();
-  screen_printf("keyprobe: %dx%d screen; press keys; Ctrl-X twice quits\r\n", screen_width(),
-                screen_height());
+  // A page other than 437 is named: what a character byte shows is its glyph.
+  char page[32] = "";
+  if (code_page_active() != CODE_PAGE_DEFAULT)
+    std::snprintf(page, sizeof page, ", code page %d", code_page_active());
+  screen_printf("keyprobe: %dx%d screen%s; press keys; Ctrl-X twice quits\r\n", screen_width(),
+                screen_height(), page);
 
   KeyCode last = 0;
   char line[80];
@@ -77,7 +95,7 @@ int main(int argc, char** argv) {
     KeyCode k = 0;
     if (kbd_bios_peek(KBD_FN_ENH_STATUS, &k)) {
       k = kbd_bios_read(KBD_FN_ENH_READ);
-      std::snprintf(line, sizeof line, "key 0x%04X %s", k, key_name(k).c_str());
+      std::snprintf(line, sizeof line, "key 0x%04X %s", k, probe_name(k).c_str());
       print_event(line);
       if (k == KC_ALT_M) {
         if (mdrv_enabled())
