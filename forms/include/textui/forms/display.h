@@ -27,7 +27,8 @@ inline constexpr int FORM_CHOICE_BUFFER = FORM_TEXT_MAX + 1;
 std::int16_t form_show(Form* form, std::int16_t x, std::int16_t y);
 // form_hide: puts the saved cells back; 1 unless shown.
 std::int16_t form_hide(Form* form);
-// form_draw_field: redraws field index i (0-based) of a shown form; nothing otherwise.
+// form_draw_field: redraws field index i (0-based) of a shown form; nothing otherwise. An
+// FF_HIDDEN field is a bar of blanks in its background's colour: its value is not drawn.
 void form_draw_field(Form* form, std::int16_t index);
 // form_find_field: the number of the first field of that name (ASCII letters case-blind), or
 // 0; also stored through out (if not null) unless the form is not loaded.
