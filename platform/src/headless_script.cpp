@@ -221,7 +221,8 @@ struct Parser {
   // One line of the script: its number counted, its size checked against the limits.
   bool line(std::string_view text, std::size_t consumed) {
     ++line_no;
-    if (text.size() > limits.line) return fail("a line over " + std::to_string(limits.line) + " bytes");
+    if (text.size() > limits.line)
+      return fail("a line over " + std::to_string(limits.line) + " bytes");
     total += consumed;
     if (total > limits.bytes)
       return fail("the script is over " + std::to_string(limits.bytes) + " bytes");

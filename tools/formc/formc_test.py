@@ -337,6 +337,35 @@ class Formc(unittest.TestCase):
                 self.assertEqual(os.listdir(self.path("dir")), [])
         self.assertEqual(sorted(os.listdir(self.dir)), ["dir", "in.form"])
 
+    def test_inputs_that_are_no_regular_file_or_too_big_are_refused(self):
+        fifo = self.path("fifo")
+        os.mkfifo(fifo)  # no writer: opening it would block for good
+        with open(self.path("big.form"), "w") as f:
+            f.write("#" * (1 << 20) + "\n")
+        cases = [("/dev/zero", "not a regular file"), (self.dir, "not a regular file"),
+                 (fifo, "not a regular file"), (self.path("none"), "No such file or directory"),
+                 (self.path("big.form"), "a description is at most 1 MiB")]
+        for name, says in cases:
+            for args in (("compile", name, "-o", self.path("out.CFO")), ("dump", name),
+                         ("check", name)):
+                if args[0] != "compile" and name.endswith(".form"):
+                    continue
+                with self.subTest(args):
+                    r = subprocess.run([FORMC, *args], capture_output=True, text=True, timeout=20)
+                    self.assertEqual(r.returncode, 1)
+                    self.assertEqual(r.stderr, f'formc: "{name}": {says}\n')
+        self.assertFalse(os.path.exists(self.path("out.CFO")))
+
+    def test_a_dump_or_check_that_cannot_be_written_fails(self):
+        if not os.path.exists("/dev/full") or not stat.S_ISCHR(os.stat("/dev/full").st_mode):
+            self.skipTest("no /dev/full device on this system")
+        for command in ("dump", "check"):
+            with open("/dev/full", "w") as full:
+                r = subprocess.run([FORMC, command, PULLDOWN], stdout=full,
+                                   stderr=subprocess.PIPE, text=True)
+            self.assertEqual(r.returncode, 1, command)
+            self.assertEqual(r.stderr, "formc: standard output: No space left on device\n")
+
     def test_pulldown_form_meets_menudemo(self):
         r = formc("check", PULLDOWN)
         self.assertEqual(r.returncode, 0, r.stderr)

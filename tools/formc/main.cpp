@@ -1,19 +1,21 @@
 // formc: compiles form descriptions into form files, dumps form files as descriptions, and
 // checks that a form file loads.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <textui/forms/loader.h>
+#include <textui/platform/files.h>
+#include <textui/platform/quote.h>
 
 #include "formc.h"
 
 namespace {
+
+constexpr std::size_t FORMC_DESCRIPTION_MAX = std::size_t{1} << 20;  // bytes of a description
 
 int usage() {
   std::fputs(
@@ -48,13 +50,32 @@ bool take_code_page(int* argc, char** argv) {
   return true;
 }
 
+std::string shown(const char* name) {
+  return textui::quote_for_message(name, textui::QUOTE_NAME_MAX);
+}
+
+// Opens a file named on the command line: a regular file only (a FIFO would block, a device
+// never end); null after saying why.
+std::FILE* open_input(const char* name) {
+  int error = 0;
+  std::FILE* in = textui::file_open_regular(name, &error);
+  if (in == nullptr)
+    std::fprintf(stderr, "formc: %s: %s\n", shown(name).c_str(), textui::file_error_text(error));
+  return in;
+}
+
 int compile_command(const char* in_name, const char* out_name, bool checked) {
-  std::ifstream in(in_name, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "formc: %s: cannot be read\n", in_name);
+  std::FILE* in = open_input(in_name);
+  if (in == nullptr) return 1;
+  std::string text;
+  const bool read = textui::file_read_bounded(in, FORMC_DESCRIPTION_MAX, &text);
+  const int why = errno;
+  std::fclose(in);
+  if (!read) {
+    std::fprintf(stderr, "formc: %s: %s\n", shown(in_name).c_str(),
+                 why == EFBIG ? "a description is at most 1 MiB" : std::strerror(why));
     return 1;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::uint8_t> bytes;
   std::string error;
   const int page = g_page != 0 ? g_page : textui::CODE_PAGE_DEFAULT;
@@ -97,11 +118,8 @@ void print_refusal(const char* name, const textui::FormLoadError& err) {
 }
 
 int read_command(const char* name, bool check) {
-  std::FILE* in = std::fopen(name, "rb");
-  if (in == nullptr) {
-    std::fprintf(stderr, "formc: %s: cannot be opened\n", name);
-    return 1;
-  }
+  std::FILE* in = open_input(name);
+  if (in == nullptr) return 1;
   textui::FormLoadError err{};
   int status = 0;
   if (check) {
@@ -123,6 +141,11 @@ int read_command(const char* name, bool check) {
     }
   }
   std::fclose(in);
+  // What was printed must have reached its place, or the run is no success.
+  if (!textui::file_close_written(stdout)) {
+    std::fprintf(stderr, "formc: standard output: %s\n", std::strerror(errno));
+    return 1;
+  }
   return status;
 }
 

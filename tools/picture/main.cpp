@@ -34,7 +34,8 @@ int write_out(const std::string& out) {
 
 int draw(const std::string& mode, long frame, const char* file) {
   const bool from_stdin = file == nullptr || std::strcmp(file, "-") == 0;
-  const std::string shown = from_stdin ? "standard input" : textui::quote_for_message(file, textui::QUOTE_NAME_MAX);
+  const std::string shown =
+      from_stdin ? "standard input" : textui::quote_for_message(file, textui::QUOTE_NAME_MAX);
   std::FILE* in = from_stdin ? stdin : std::fopen(file, "rb");
   if (in == nullptr) {
     std::fprintf(stderr, "textui-picture: %s: %s\n", shown.c_str(), std::strerror(errno));

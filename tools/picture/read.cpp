@@ -57,7 +57,8 @@ bool head_line(std::string_view line, Screen* s) {
   Head h{line};
   if (!h.literal("screen ") || !h.number(&s->width) || !h.literal("x") || !h.number(&s->height))
     return false;
-  if (s->width < 1 || s->width > SCREEN_MAX_COLUMNS || s->height < 1 || s->height > SCREEN_MAX_ROWS)
+  if (s->width < 1 || s->width > SCREEN_MAX_COLUMNS || s->height < 1 ||
+      s->height > SCREEN_MAX_ROWS)
     return false;
   if (h.at_end()) return true;
   int right = 0, bottom = 0;
@@ -110,7 +111,8 @@ struct Reader {
     const FileLine got = file_read_line(in, PICTURE_LINE_MAX, &line);
     if (got == FileLine::end) return false;
     ++line_no;
-    if (got == FileLine::too_long) return fail("a line over " + std::to_string(PICTURE_LINE_MAX) + " bytes");
+    if (got == FileLine::too_long)
+      return fail("a line over " + std::to_string(PICTURE_LINE_MAX) + " bytes");
     if (got == FileLine::failed) return fail(std::strerror(errno));
     return true;
   }

@@ -34,7 +34,8 @@ TEST(QuoteForMessage, EscapesWhatATerminalWouldActOn) {
 
 TEST(QuoteForMessage, CutsALongValueAtACharacterWithItsSize) {
   const std::string big(100000, 'A');
-  EXPECT_EQ(quote_for_message(big), "\"" + std::string(QUOTE_SHOWN_MAX, 'A') + "\"... (100000 bytes)");
+  EXPECT_EQ(quote_for_message(big),
+            "\"" + std::string(QUOTE_SHOWN_MAX, 'A') + "\"... (100000 bytes)");
   EXPECT_EQ(quote_for_message(std::string(QUOTE_SHOWN_MAX, 'A')),
             "\"" + std::string(QUOTE_SHOWN_MAX, 'A') + "\"");
   // A two-byte character across the limit is left out whole.
