@@ -87,7 +87,10 @@ int main() {
   FormLoadError err{};
   if (form_load_explained(&form, kFormName, &err) != 0) {
     terminal_stop();
-    if (err.offset < 0) {
+    if (err.open_error != 0) {
+      std::fprintf(stderr, "formdemo: the form \"%s\" cannot be opened: %s\n", kFormName,
+                   err.rule);
+    } else if (err.offset < 0) {
       std::fprintf(stderr,
                    "formdemo: the form \"%s\" was not found along FORMS, the current directory "
                    "and PATH\n",

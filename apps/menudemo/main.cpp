@@ -71,7 +71,10 @@ struct Shortfall {
 };
 
 void report(const Shortfall& s) {
-  if (s.form_missing && s.load_error.offset < 0) {
+  if (s.form_missing && s.load_error.open_error != 0) {
+    std::fprintf(stderr, "menudemo: the form \"%s\" cannot be opened: %s\n", kFormName,
+                 s.load_error.rule);
+  } else if (s.form_missing && s.load_error.offset < 0) {
     std::fprintf(stderr,
                  "menudemo: the form \"%s\" was not found along FORMS, the current directory and "
                  "PATH\n",

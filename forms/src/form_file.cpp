@@ -1,39 +1,39 @@
 #include "form_file.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include <textui/forms/loader.h>
 #include <textui/platform/ascii.h>
+#include <textui/platform/files.h>
 
 namespace textui::form_file {
 namespace {
 
+// The first candidate that exists but cannot be used, so a search that finds nothing says
+// why rather than "not found".
+struct Unusable {
+  std::string path;
+  int error = 0;
+};
+
 // Only a regular file counts as found: a directory or a device of that name is no form.
-std::FILE* open_regular(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  std::FILE* f = fdopen(fd, "rb");
-  if (f == nullptr) ::close(fd);
+std::FILE* open_regular(const std::string& path, Unusable* why) {
+  int error = 0;
+  std::FILE* f = file_open_regular(path.c_str(), &error);
+  if (f == nullptr && error != ENOENT && error != ENOTDIR && why->error == 0) *why = {path, error};
   return f;
 }
 
 // The file in dir ("" for the current directory): the exact name, else the first name in
 // byte order that differs from it only in letter case.
-std::FILE* open_in(const std::string& dir, const std::string& file) {
+std::FILE* open_in(const std::string& dir, const std::string& file, Unusable* why) {
   if (dir.size() + file.size() > static_cast<std::size_t>(FORM_PATH_MAX)) return nullptr;
-  if (std::FILE* f = open_regular(dir + file)) return f;
+  if (std::FILE* f = open_regular(dir + file, why)) return f;
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
   if (d == nullptr) return nullptr;
   std::string best;
@@ -43,13 +43,37 @@ std::FILE* open_in(const std::string& dir, const std::string& file) {
     }
   }
   closedir(d);
-  return best.empty() ? nullptr : open_regular(dir + best);
+  return best.empty() || best == file ? nullptr : open_regular(dir + best, why);
+}
+
+// The search after the name's own path: FORMS, the current directory, PATH.
+std::FILE* search(const std::string& file, Unusable* why) {
+  if (const char* forms = std::getenv("FORMS")) {
+    std::string fdir = forms;
+    if (fdir.empty() || fdir.back() != '/') fdir += '/';
+    if (std::FILE* f = open_in(fdir, file, why)) return f;
+  }
+  if (std::FILE* f = open_in("", file, why)) return f;
+  const char* path_list = std::getenv("PATH");
+  if (path_list == nullptr) return nullptr;
+  const std::string list = path_list;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    std::string entry = list.substr(start, end - start);
+    if (!entry.empty() && entry.back() != '/') entry += '/';
+    if (std::FILE* f = open_in(entry, file, why)) return f;
+    start = end + 1;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
-OpenResult open(const char* name, char* path, std::FILE** out) {
+OpenResult open(const char* name, char* path, std::FILE** out, int* error) {
   *out = nullptr;
+  *error = 0;
   path[0] = '\0';
   const std::string given = name != nullptr ? name : "";
   const std::size_t slash = given.rfind('/');
@@ -66,27 +90,15 @@ OpenResult open(const char* name, char* path, std::FILE** out) {
   }
   std::memcpy(path, (dir + file).c_str(), dir.size() + file.size() + 1);
 
-  if ((*out = open_in(dir, file)) != nullptr) return OpenResult::opened;
-  if (!dir.empty()) return OpenResult::not_found;
-  if (const char* forms = std::getenv("FORMS")) {
-    std::string fdir = forms;
-    if (fdir.empty() || fdir.back() != '/') fdir += '/';
-    if ((*out = open_in(fdir, file)) != nullptr) return OpenResult::opened;
-  }
-  if ((*out = open_in("", file)) != nullptr) return OpenResult::opened;
-  if (const char* search = std::getenv("PATH")) {
-    const std::string list = search;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-      std::size_t end = list.find(':', start);
-      if (end == std::string::npos) end = list.size();
-      std::string entry = list.substr(start, end - start);
-      if (!entry.empty() && entry.back() != '/') entry += '/';
-      if ((*out = open_in(entry, file)) != nullptr) return OpenResult::opened;
-      start = end + 1;
-    }
-  }
-  return OpenResult::not_found;
+  Unusable why;
+  *out = open_in(dir, file, &why);
+  if (*out == nullptr && dir.empty()) *out = search(file, &why);
+  if (*out != nullptr) return OpenResult::opened;
+  if (why.error == 0) return OpenResult::not_found;
+  // The file that could not be used is the one to name.
+  std::memcpy(path, why.path.c_str(), why.path.size() + 1);
+  *error = why.error;
+  return OpenResult::unusable;
 }
 
 }  // namespace textui::form_file

@@ -6,6 +6,8 @@
 
 #include <textui/forms/convert.h>
 #include <textui/forms/validate.h>
+#include <textui/platform/files.h>
+#include <textui/platform/quote.h>
 
 #include "form_file.h"
 #include "form_file_layout.h"
@@ -175,7 +177,7 @@ std::int16_t read_field(Form* form, int i, Reader& r, bool raw, FormLoadError* e
 std::int16_t read_form(Form* form, std::FILE* in, bool raw, FormLoadError* err) {
   std::memset(form, 0, sizeof *form);
   form->state = FORM_NOT_LOADED;
-  if (err != nullptr) *err = FormLoadError{0, -1, ""};
+  if (err != nullptr) *err = FormLoadError{0, -1, "", 0};
   if (in == nullptr) return refuse(err, 0, -1, "no file");
   Reader r{in, 0};
   std::uint8_t header[FORM_HEADER_SIZE];
@@ -228,15 +230,21 @@ std::int16_t form_read_raw(Form* form, std::FILE* in, FormLoadError* err) {
 
 std::int16_t form_load_explained(Form* form, const char* name, FormLoadError* err) {
   std::memset(form, 0, sizeof *form);
-  if (err != nullptr) *err = FormLoadError{0, -1, ""};
+  if (err != nullptr) *err = FormLoadError{0, -1, "", 0};
   char path[FORM_PATH_MAX + 1];
   std::FILE* in = nullptr;
-  switch (form_file::open(name, path, &in)) {
+  int error = 0;
+  switch (form_file::open(name, path, &in, &error)) {
     case form_file::OpenResult::opened: break;
+    case form_file::OpenResult::unusable:
+      refuse(err, 0, -1, "form file %s: %s", quote_for_message(path).c_str(),
+             file_error_text(error));
+      if (err != nullptr) err->open_error = error;
+      return 1;
     case form_file::OpenResult::too_long:
       return refuse(err, 0, -1, "path longer than %d characters", FORM_PATH_MAX);
     case form_file::OpenResult::not_found:
-      return refuse(err, 0, -1, "form file \"%.60s\" not found", path);
+      return refuse(err, 0, -1, "form file %s not found", quote_for_message(path).c_str());
   }
   std::int16_t result = read_form(form, in, false, err);
   std::fclose(in);

@@ -192,6 +192,13 @@ class HeadlessRuns(unittest.TestCase):
             self.assertEqual(status, 1)
             self.assertEqual(err.strip(), "menudemo: the form \"pulldown\" was not found along "
                              "FORMS, the current directory and PATH")
+            # There but no file to read: named with the reason, the search having gone on.
+            os.mkdir(os.path.join(d, "pulldown.CFO"))
+            status, err, _ = run("menudemo", "Esc\n", extra={"FORMS": d, "PATH": d}, cwd=d)
+            self.assertEqual(status, 1)
+            self.assertRegex(err.strip(), r'^menudemo: the form "pulldown" cannot be opened: '
+                             r'form file ".*: not a regular file$')
+            os.rmdir(os.path.join(d, "pulldown.CFO"))
             # Cut short: refused with the byte offset, as formc check says it.
             with open(os.path.join(BIN, "pulldown.CFO"), "rb") as f:
                 head = f.read(100)

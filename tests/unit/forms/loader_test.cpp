@@ -6,8 +6,12 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include <textui/platform/files.h>
 
 #include "forms_test_support.h"
 
@@ -388,6 +392,39 @@ TEST_F(LoadByName, OnlyRegularFilesAndPathsUpTo255Characters) {
   Form form;
   EXPECT_EQ(form_load_explained(&form, (name251 + "a").c_str(), &err), 1);
   EXPECT_NE(std::string(err.rule).find("255"), std::string::npos) << err.rule;
+}
+
+TEST_F(LoadByName, AFileThatIsThereButCannotBeOpenedIsNamedWithItsReason) {
+  fs::create_directories(cwd.path / "dir.CFO");
+  fs::create_symlink("loop.CFO", cwd.path / "loop.CFO");
+  put(cwd.path / "locked.CFO", 1);
+  fs::permissions(cwd.path / "locked.CFO", fs::perms::none);
+  struct Case {
+    const char* name;
+    int error;
+    std::string rule;
+  };
+  std::vector<Case> cases = {
+      {"dir", FILE_NOT_REGULAR, "form file \"dir.CFO\": not a regular file"},
+      {"loop", ELOOP, "form file \"loop.CFO\": Too many levels of symbolic links"},
+      {"nowhere", 0, "form file \"nowhere.CFO\" not found"},
+      {"sub/nowhere", 0, "form file \"sub/nowhere.CFO\" not found"},
+  };
+  // Root opens any file whatever its mode.
+  if (geteuid() != 0)
+    cases.push_back({"locked", EACCES, "form file \"locked.CFO\": Permission denied"});
+  for (const Case& c : cases) {
+    FormLoadError err{};
+    Form form;
+    EXPECT_EQ(form_load_explained(&form, c.name, &err), 1) << c.name;
+    EXPECT_EQ(err.open_error, c.error) << c.name;
+    EXPECT_EQ(err.offset, -1) << c.name;
+    EXPECT_EQ(std::string(err.rule), c.rule) << c.name;
+  }
+  // The search goes on past what cannot be opened, and a file found later is loaded.
+  put(other.path / "dir.CFO", 2);
+  setenv("PATH", other.path.c_str(), 1);
+  EXPECT_EQ(loaded("dir"), 2);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 //      current directory).
 // In each directory the exact name is taken first; when it is missing, the first name in
 // byte order that equals it without regard to letter case. Only regular files count;
-// candidates in $FORMS or $PATH whose path would exceed 255 characters are skipped.
+// candidates in $FORMS or $PATH whose path would exceed 255 characters are skipped. When no
+// file opens and one was there that could not be opened (unreadable, or no regular file),
+// the refusal names that file and the reason; "not found" is for a name found nowhere.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,8 @@ struct FormLoadError {
   std::int16_t field;  // 1-based field number, 0 when not inside a field
   long offset;         // byte offset in the file where the fault lies, -1 for none
   char rule[96];       // what was wrong
+  int open_error;      // a file was found that could not be opened: file_open_regular's error
+                       // (rule says why); 0 otherwise
 };
 
 // form_load: finds and loads the named form into a form holding none; 0 loaded (state
