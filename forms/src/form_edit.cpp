@@ -19,6 +19,9 @@
 namespace textui {
 namespace {
 
+// What on_change said as it refused the value being taken; empty: nothing.
+char refusal[FORM_EDIT_MESSAGE_MAX + 1] = "";
+
 constexpr KeyCode kCtrlEnter = 0x1C0A;
 // Every key that ends the line editor in a field; Enter and Esc too, so the text stays.
 constexpr KeyCode kEditorEnds[] = {KC_TAB,     KC_SHIFT_TAB, KC_UP,  KC_DOWN,       KC_F10,
@@ -200,10 +203,12 @@ bool take_value(Session& s) {
     if (s.pending.as_byte == f->value.as_byte) return true;
     value = s.pending;
   }
-  // Validated already: a refusal now is on_change's.
+  // Validated already: a refusal now is on_change's, which may have said why.
+  refusal[0] = '\0';
   if (form_set_value(s.form, static_cast<std::int16_t>(s.cur + 1), &value) != 0) {
     beep();
-    message_show(&s.message, s.form, s.y, FORM_EDIT_VETOED, s.opt.message_attr);
+    message_show(&s.message, s.form, s.y, refusal[0] ? refusal : FORM_EDIT_VETOED,
+                 s.opt.message_attr);
     return false;
   }
   return true;
@@ -409,6 +414,10 @@ std::int16_t form_edit(Form* form, std::int16_t* field_no, const FormEditOptions
   set_cursor_shape(CURSOR_NORMAL);
   std::free(start.texts);
   return result;
+}
+
+void form_refuse_with(const char* message) {
+  std::snprintf(refusal, sizeof refusal, "%s", message != nullptr ? message : "");
 }
 
 }  // namespace textui

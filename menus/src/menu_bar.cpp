@@ -300,12 +300,17 @@ std::int16_t bar_run(MenuBar* bar, std::int16_t* menu_no, std::int16_t* option_n
   }
 }
 
-std::int16_t bar_close(MenuBar* bar) {
+std::int16_t bar_close_pulldown(MenuBar* bar) {
   if (bar->ready == 0) return 1;
   const int n = title_count(bar);
-  if (bar->last_title != 0 && bar->last_title <= n && bar->last_title <= BAR_MAX_TITLES) {
-    if (PopupMenu* m = bar->menus[bar->last_title - 1]) menu_hide(m);
-  }
+  if (bar->last_title == 0 || bar->last_title > n || bar->last_title > BAR_MAX_TITLES) return 1;
+  PopupMenu* m = bar->menus[bar->last_title - 1];
+  return m != nullptr ? menu_hide(m) : 1;
+}
+
+std::int16_t bar_close(MenuBar* bar) {
+  if (bar->ready == 0) return 1;
+  bar_close_pulldown(bar);
   SavedCells line{1, 1, static_cast<std::int16_t>(screen_state().screen_width), 1,
                   bar->saved_line};
   saved_cells_restore(&line);

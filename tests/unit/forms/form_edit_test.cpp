@@ -423,6 +423,28 @@ std::int16_t count_and_refuse(Form*, std::int16_t field, const FieldValue* v) {
   return field == 3 && v->as_long == g_refused_age ? 0 : 1;
 }
 
+std::int16_t refuse_saying_why(Form*, std::int16_t, const FieldValue* v) {
+  if (v->as_long != 13) return 1;
+  form_refuse_with("13 is unlucky");
+  return 0;
+}
+
+TEST(FormEdit, ChangeCallbackMaySayWhyItRefusesForThatRefusalOnly) {
+  Editing e;
+  e.form.on_change = refuse_saying_why;
+  EXPECT_EQ(e.run(3, {keys({"Ctrl-End"}) + typed("13") + keys({"Enter"}),
+                      keys({"Backspace"}) + typed("4") + keys({"Enter", "F10"})}),
+            0);
+  EXPECT_NE(e.dev.snapshots[1].text[9].find("13 is unlucky"), std::string::npos);
+  EXPECT_EQ(e.f(3).value.as_long, 14);
+  // The next refusal without a word shows the usual text.
+  e.form.on_change = count_and_refuse;
+  g_refused_age = 15;
+  e.dev.snapshots.clear();
+  EXPECT_EQ(e.run(3, {keys({"Ctrl-End"}) + typed("15") + keys({"Enter"}), keys({"Esc"})}), 2);
+  EXPECT_NE(e.dev.snapshots[1].text[9].find("This value is not accepted"), std::string::npos);
+}
+
 TEST(FormEdit, ChangeCallbackMayVetoAndTheUserStays) {
   Editing e;
   e.form.on_change = count_and_refuse;

@@ -376,6 +376,25 @@ TEST(MenuBarClose, RestoresTopLineAndPullDownArea) {
   EXPECT_EQ(picture(), before);
 }
 
+TEST(MenuBarClose, ClosingOnlyThePullDownKeepsTheBarAndItsTitle) {
+  auto& dev = start();
+  DemoBar demo;
+  EXPECT_EQ(bar_close_pulldown(&demo.bar), 1) << "nothing chosen, nothing open";
+  dev.script({{hkey(KC_ENTER), hkey("Down"), hkey(KC_ENTER)}});
+  ASSERT_EQ(run(&demo.bar).option, 2);
+  const Picture top = picture(1, 1, 0, 1);
+  EXPECT_EQ(bar_close_pulldown(&demo.bar), 0);
+  EXPECT_EQ(demo.records.x, 0);
+  EXPECT_EQ(picture(1, 1, 0, 1), top) << "the bar stays drawn";
+  EXPECT_EQ(bar_close_pulldown(&demo.bar), 1) << "closed already";
+  // The next run starts on Records in bar mode: Enter opens it at its first item.
+  dev.script({{hkey(KC_ENTER)}, {hkey(KC_ENTER)}});
+  const RunResult r = run(&demo.bar);
+  EXPECT_EQ(r.menu, 1);
+  EXPECT_EQ(r.option, 2) << "the pull-down keeps its highlight";
+  EXPECT_EQ(bar_close(&demo.bar), 0);
+}
+
 TEST(MenuBarClose, NeverRunBar) {
   start();
   const Picture before = picture();

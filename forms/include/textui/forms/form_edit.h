@@ -78,5 +78,9 @@ struct FormEditOptions {
 // FORM_EDIT_REFUSED, changing nothing, when the form is not shown, has no editable field or
 // memory runs out. The console state is as on entry, the cursor in the normal shape.
 std::int16_t form_edit(Form* form, std::int16_t* field_no, const FormEditOptions* options);
+// form_refuse_with: said by an on_change callback as it refuses a value form_edit takes: the
+// message shown for it (cut at 80 characters) instead of "This value is not accepted"; null
+// or empty: that text. It holds for that one refusal.
+void form_refuse_with(const char* message);
 
 }  // namespace textui

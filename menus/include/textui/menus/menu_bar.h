@@ -46,6 +46,10 @@ std::int16_t bar_run(MenuBar* bar, std::int16_t* menu_no, std::int16_t* option_n
 // bar_close: hides the pull-down of the last choice and puts the top line back; 1 when the
 // bar is not ready, else 0. The bar needs another bar_init to be used again.
 std::int16_t bar_close(MenuBar* bar);
+// bar_close_pulldown: hides the pull-down of the last choice and leaves the bar drawn, so
+// that the next bar_run starts on that title with nothing open; 1 when the bar is not ready
+// or no pull-down is open, else 0.
+std::int16_t bar_close_pulldown(MenuBar* bar);
 
 // bar_draw_title: draws title index (from 0) at column of row 1 in the current attribute,
 // marking its hot-key letter unless selected; the attribute is left as found.
