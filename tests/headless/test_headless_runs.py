@@ -243,6 +243,23 @@ class Pictures(unittest.TestCase):
         self.assertIn("\x1b[0;93;44m", ansi.stdout, "PC yellow on blue as ANSI")
         self.assertIn(";7m", ansi.stdout, "the cursor cell in reverse")
 
+    def test_a_run_in_a_code_page_dumps_and_draws_its_glyphs(self):
+        # The script's UTF-8 is typed as 852's bytes; the dump names the page, and its rows and
+        # pictures are 852's glyphs (the frame's title between the nearest glyphs 852 has).
+        status, err, dump = run("formdemo", '"Łódź"\n', extra={"TEXTUI_CODEPAGE": "852"})
+        self.assertEqual(status, SCRIPT_DONE, err)
+        head, text, _ = screens(dump)[-1]
+        self.assertTrue(dump.split("\n")[1].endswith(", code page 852"), dump[:200])
+        self.assertIn("Name:  Łódź ", text[5])
+        self.assertIn("╣ Patient record ╠", text[3])
+        svg = self.picture("svg", dump)
+        texts = "".join(t.firstChild.data for t in xml.dom.minidom.parseString(svg.stdout)
+                        .getElementsByTagName("text") if t.firstChild)
+        self.assertIn("Łódź", texts)
+        self.assertIn("Łódź", self.picture("text", dump).stdout)
+        status, err, _ = run("formdemo", '"Ж"\n', extra={"TEXTUI_CODEPAGE": "852"})
+        self.assertIn("U+0416 is no character of code page 852", err)
+
     def test_formdemo_pin_is_in_no_dump_nor_picture(self):
         # To the PIN (row 11, column 30), typed in two bursts, left, entered again, discarded.
         script = 'Tab Tab Tab Tab Tab\n"12"\n"34"\nTab\nShift-Tab\nEsc\ny\n'

@@ -18,7 +18,9 @@ void check(const std::vector<TermEvent>& evs) {
         if (e.key == 0) std::abort();
         break;
       case TermEventKind::paste:
-        // Pasted text is characters only: never Enter, Esc or a key without a character.
+        // Pasted text is characters only: never Enter, Esc or a key without a character; or
+        // the refusal of what the code page lacks.
+        if (e.key == KEY_NOT_IN_PAGE) break;
         if (key_char(e.key) < 0x20 || key_for_char(key_char(e.key)) != e.key) std::abort();
         break;
       case TermEventKind::wheel:
