@@ -13,10 +13,12 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from tmux_harness import Pane, expect_rows, tty_checked  # noqa: E402
+from junit import record_env  # noqa: E402
 
 
 def key(p, k, until):
@@ -233,6 +235,8 @@ def main():
         name, program = arg.split("=", 1)
         program = os.path.abspath(program)
         how = "headless" if headless else "tmux"
+        case = f"example {name} ({how}, {os.path.basename(os.path.dirname(program))} build)"
+        started = time.monotonic()
         try:
             if headless:
                 run_headless(name, program)
@@ -240,9 +244,11 @@ def main():
                 with Pane(tty_checked(program), 80, 25, cwd=os.path.dirname(program)) as p:
                     CHECKS[name](p)
             print(f"ok   example {name} ({how}): {program}")
+            record_env(case, "passed", time.monotonic() - started)
         except AssertionError as e:
             failed += 1
             print(f"FAIL example {name} ({how}): {program}\n{e}")
+            record_env(case, "failed", time.monotonic() - started, str(e))
     print(f"example runs: {len(args) - failed} passed, {failed} failed")
     return 1 if failed else 0
 

@@ -9,7 +9,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import Pane, build_dir, tty_checked  # noqa: E402
+from tmux_harness import Pane, build_dir, skip, tty_checked  # noqa: E402
 from test_terminal_restore import find_pid  # noqa: E402
 
 PROBE = os.path.join(build_dir(), "bin", "keyprobe")
@@ -34,7 +34,7 @@ def run_probe(term, err):
 
 def test_linux_console_without_gpm():
     if os.path.exists("/dev/gpmctl"):
-        print("skipped test_linux_console_without_gpm: a gpm daemon may answer here")
+        skip("a gpm daemon may answer here")
         return
     with tempfile.TemporaryDirectory() as d:
         err = os.path.join(d, "err")

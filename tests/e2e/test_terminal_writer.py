@@ -12,7 +12,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pty_harness import PtyProgram  # noqa: E402
-from tmux_harness import build_dir  # noqa: E402
+from tmux_harness import build_dir, skip  # noqa: E402
 
 BIN = os.path.join(build_dir(), "bin")
 MENUDEMO = os.path.join(BIN, "menudemo")
@@ -41,7 +41,7 @@ def tty_writes(log):
 
 def test_first_frame_and_exit_in_one_write_each():
     if shutil.which("strace") is None:
-        print("skipped: no strace")
+        skip("no strace")
         return
     with tempfile.TemporaryDirectory() as tmp:
         log = os.path.join(tmp, "trace")

@@ -7,6 +7,7 @@ import os
 import re
 import shlex
 import subprocess
+import sys
 import time
 import uuid
 
@@ -280,6 +281,15 @@ def expect_exit_restored(p, status):
     modes = p.terminal_modes()
     assert (modes["alternate_screen"], modes["cursor_shown"], modes["mouse_any"]) == (
         "0", "1", "0"), modes
+
+
+def skip(reason):
+    """Ends the calling test as skipped: a skip under pytest; run as a script, a line that says
+    so, after which the test returns."""
+    if "pytest" in sys.modules:
+        import pytest
+        pytest.skip(reason)
+    print(f"skipped: {reason}")
 
 
 def run_cases(label, cases, run):

@@ -26,6 +26,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from pty_harness import PtyProgram  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from junit import record_env  # noqa: E402
 
 SIZES = [(80, 25), (100, 30), (60, 20), (132, 43), (40, 12), (80, 24), (20, 5)]
 
@@ -218,6 +220,8 @@ def main():
               f"{'FAILED' if faults else 'ok'}")
         for f in faults:
             print("  " + f)
+        record_env(f"soak pty walk {program}", "failed" if faults else "passed",
+                   time.monotonic() - t0, "\n".join(faults))
         failed = failed or bool(faults)
     if not failed:
         os.rmdir(work)

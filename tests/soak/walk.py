@@ -21,6 +21,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from junit import record_env  # noqa: E402
+
 W, H = 80, 25
 
 LETTERS = [c for c in "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"]
@@ -154,6 +157,8 @@ def main():
               f"{time.monotonic() - t0:.0f} s: {'FAILED' if faults else 'ok'}")
         for f in faults:
             print("  " + f)
+        record_env(f"soak walk {program}", "failed" if faults else "passed",
+                   time.monotonic() - t0, "\n".join(faults))
         failed = failed or bool(faults)
     if not failed:
         os.rmdir(work)
