@@ -29,11 +29,13 @@ std::FILE* open_regular(const std::string& path, Unusable* why) {
   return f;
 }
 
-// The file in dir ("" for the current directory): the exact name, else the first name in
-// byte order that differs from it only in letter case.
-std::FILE* open_in(const std::string& dir, const std::string& file, Unusable* why) {
+// The file in dir ("" for the current directory): the exact name or, with any_case, else
+// the first name in byte order that differs from it only in letter case.
+std::FILE* open_in(const std::string& dir, const std::string& file, bool any_case,
+                   Unusable* why) {
   if (dir.size() + file.size() > static_cast<std::size_t>(FORM_PATH_MAX)) return nullptr;
   if (std::FILE* f = open_regular(dir + file, why)) return f;
+  if (!any_case) return nullptr;
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
   if (d == nullptr) return nullptr;
   std::string best;
@@ -47,13 +49,13 @@ std::FILE* open_in(const std::string& dir, const std::string& file, Unusable* wh
 }
 
 // The search after the name's own path: FORMS, the current directory, PATH.
-std::FILE* search(const std::string& file, Unusable* why) {
+std::FILE* search(const std::string& file, bool any_case, Unusable* why) {
   if (const char* forms = std::getenv("FORMS")) {
     std::string fdir = forms;
     if (fdir.empty() || fdir.back() != '/') fdir += '/';
-    if (std::FILE* f = open_in(fdir, file, why)) return f;
+    if (std::FILE* f = open_in(fdir, file, any_case, why)) return f;
   }
-  if (std::FILE* f = open_in("", file, why)) return f;
+  if (std::FILE* f = open_in("", file, any_case, why)) return f;
   const char* path_list = std::getenv("PATH");
   if (path_list == nullptr) return nullptr;
   const std::string list = path_list;
@@ -63,7 +65,7 @@ std::FILE* search(const std::string& file, Unusable* why) {
     if (end == std::string::npos) end = list.size();
     std::string entry = list.substr(start, end - start);
     if (!entry.empty() && entry.back() != '/') entry += '/';
-    if (std::FILE* f = open_in(entry, file, why)) return f;
+    if (std::FILE* f = open_in(entry, file, any_case, why)) return f;
     start = end + 1;
   }
   return nullptr;
@@ -91,8 +93,13 @@ OpenResult open(const char* name, char* path, std::FILE** out, int* error) {
   std::memcpy(path, (dir + file).c_str(), dir.size() + file.size() + 1);
 
   Unusable why;
-  *out = open_in(dir, file, &why);
-  if (*out == nullptr && dir.empty()) *out = search(file, &why);
+  // The exact name everywhere first: a directory is read for another letter case only when
+  // no place has the name itself.
+  for (bool any_case : {false, true}) {
+    *out = open_in(dir, file, any_case, &why);
+    if (*out == nullptr && dir.empty()) *out = search(file, any_case, &why);
+    if (*out != nullptr) break;
+  }
   if (*out != nullptr) return OpenResult::opened;
   if (why.error == 0) return OpenResult::not_found;
   // The file that could not be used is the one to name.
