@@ -661,6 +661,26 @@ std::uint64_t token_deadline(const TermDecoder* d) {
   return d->seq_last_ms + gap;
 }
 
+// b keeps the held token a possible reply to the device's queries (ESC [ ? digits ; $, then
+// the final of a mode, keyboard or attributes answer).
+bool reply_continues(const TermDecoder* d, std::uint8_t b) {
+  if (d->seq_len == 1) return b == '[';
+  if (d->seq[1] != '[') return false;
+  if (d->seq_len == 2) return b == '?';
+  return d->seq[2] == '?' &&
+         ((b >= '0' && b <= '9') || b == ';' || b == '$' || b == 'y' || b == 'u' || b == 'c');
+}
+
+// The held token outlived the wait a key's bytes get only because it might be a reply, and b
+// shows it is none: it is resolved as it would have been at that wait's end.
+void resolve_if_no_reply(TermDecoder* d, std::uint8_t b, std::uint64_t now_ms,
+                         std::vector<TermEvent>* out) {
+  if (d->seq_len == 0 || !d->seq_reply || d->in_paste || reply_continues(d, b)) return;
+  const unsigned gap = d->seq_len == 1 ? d->esc_delay_ms
+                                       : std::max(d->esc_delay_ms, TERM_SEQ_GAP_MS);
+  if (now_ms >= d->seq_last_ms + gap) process(d, true, out);
+}
+
 // A new token begins with a byte that arrived at now_ms.
 void token_begins(TermDecoder* d, std::uint64_t now_ms) {
   d->seq_start_ms = now_ms;
@@ -709,6 +729,7 @@ void term_decoder_feed(TermDecoder* d, const std::uint8_t* bytes, std::size_t n,
       --i;
       continue;
     }
+    resolve_if_no_reply(d, b, now_ms, out);
     if (d->seq_len == 0) token_begins(d, now_ms);
     d->seq_last_ms = now_ms;
     d->seq[d->seq_len++] = b;

@@ -299,6 +299,23 @@ TEST(DecoderReplies, SplitRepliesAreNeverKeys) {
   }
 }
 
+TEST(DecoderReplies, KeysAfterAnEscWhileAReplyIsAwaitedAreAsWithout) {
+  // Esc, then y after the Esc delay: no reply goes on so, so it is Esc and 'y', not Alt-Y.
+  TermDecoder d;
+  term_decoder_init(&d, TERM_ESC_DELAY_DEFAULT_MS, true);
+  term_decoder_expect_reply(&d, 5000);
+  std::vector<TermEvent> out;
+  const auto feed = [&](const char* s, std::uint64_t t) {
+    term_decoder_feed(&d, reinterpret_cast<const std::uint8_t*>(s), std::strlen(s), t, &out);
+  };
+  feed("\x1b", 100);
+  feed("y", 200);
+  feed("\x1by", 300);  // together: Alt-Y, as always
+  feed("\x1b[", 400);
+  feed("A", 500);  // ESC [ then a key's final late: Alt-[ and 'A', as without the wait
+  EXPECT_EQ(describe(out), "Esc 'y' Alt-Y 0x1A00 'A'");
+}
+
 TEST(DecoderReplies, EscWaitsLongerOnlyWhileAReplyIsAwaited) {
   TermDecoder d;
   term_decoder_init(&d, TERM_ESC_DELAY_DEFAULT_MS, true);
