@@ -67,7 +67,6 @@ std::uint8_t make_attr(std::int16_t fg, std::int16_t bg) {
 
 void put_text_at(std::int16_t x, std::int16_t y, const char* text) {
   if (text == nullptr) return;
-  code_page_note_text("put_text_at", text);
   const ScreenState st = screen_state();
   const int row = st.win_top + y - 1;
   if (row < 1 || row > st.screen_height) return;

@@ -159,7 +159,6 @@ void screen_putch(std::uint8_t ch) {
 
 void screen_write(const char* text, std::size_t n) {
   if (text == nullptr) return;
-  code_page_note_text("screen_write", std::string_view(text, n));
   for (std::size_t i = 0; i < n; ++i) put_one(static_cast<std::uint8_t>(text[i]));
   platform_output_tick();
 }

@@ -1,6 +1,7 @@
 // Message box: geometry, line limits, refusals, waiting, input line, restore, free.
 #include <gtest/gtest.h>
 #include <textui/menus.h>
+#include <textui/platform/code_page.h>
 
 #include <cstring>
 #include <string>
@@ -113,6 +114,21 @@ TEST(MessageBoxInit, BadStyleOrNullTitleWritesNothing) {
     for (char* line : box.lines) EXPECT_EQ(line, nullptr);
     msgbox_free(&box);
   }
+}
+
+// UTF-8 given as a box's text is said once on stderr (when the terminal is given back),
+// naming the function the program called; the box shows it as the page's bytes all the same.
+TEST(MessageBoxPrintf, Utf8TextIsSaidOnceNamingTheFunction) {
+  start();
+  MessageBox box;
+  ASSERT_EQ(msgbox_init(&box, "Hello", 0x1E, 0x1F, 0x1F, FRAME_SINGLE), 0);
+  EXPECT_EQ(msgbox_printf(&box, "%s", "Müller, Łódź"), 0);
+  ::testing::internal::CaptureStderr();
+  code_page_note_flush();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.rfind("textui: msgbox_printf was given UTF-8 text", 0), 0u) << said;
+  EXPECT_NE(said.find("to_page()"), std::string::npos) << said;
+  msgbox_free(&box);
 }
 
 TEST(MessageBoxPrintf, LineLimits) {

@@ -60,7 +60,8 @@ std::uint8_t code_page_draw(std::uint8_t b437);
 // order (empty for 437 and for a page not provided).
 std::string code_page_missing_437(int page);
 
-// code_page_note_text: a text function of the byte interface was passed text; when it is
+// code_page_note_text: a text function of the byte interface was passed the program's text
+// (not text the user typed, which a page's letters can make look like UTF-8); when it is
 // valid multi-byte UTF-8 (and no note is kept yet), keeps a note naming the function.
 void code_page_note_text(const char* function, std::string_view text);
 // code_page_note_flush: writes the kept note to stderr once (the terminal is given back);
