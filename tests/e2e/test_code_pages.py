@@ -11,7 +11,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pty_harness import PtyProgram  # noqa: E402
 from tmux_harness import (Pane, build_dir, expect_exit_restored, expect_rows,  # noqa: E402
-                          run_cases, tty_checked)
+                          run_cases, skip, tty_checked)
 
 BIN = os.path.join(build_dir(), "bin")
 NAME_X, NAME_Y, NAME_W = 30, 6, 30  # formdemo's name field
@@ -136,8 +136,8 @@ def latin2_terminal():
                                os.path.join(tmp, "pl_PL.ISO-8859-2")], capture_output=True)
         locale_dir = os.path.join(tmp, "pl_PL.ISO-8859-2")
         if made.returncode not in (0, 1) or not os.path.isdir(locale_dir):
-            print("skip code pages: no Latin-2 locale: localedef -i pl_PL -f ISO-8859-2 failed: "
-                  + made.stderr.decode(errors="replace").strip())
+            skip("no Latin-2 locale: localedef -i pl_PL -f ISO-8859-2 failed: "
+                 + made.stderr.decode(errors="replace").strip())
             return
         env = {"LOCPATH": tmp, "LANG": "pl_PL.ISO-8859-2", "LC_ALL": "pl_PL.ISO-8859-2",
                "TEXTUI_CODEPAGE": "852", "FORMS": BIN}
@@ -167,8 +167,12 @@ CASES = [
 ]
 
 
+def run(name, check):
+    check()
+
+
 def main():
-    return run_cases("code pages", CASES, lambda _, fn: fn())
+    return run_cases("code pages", CASES, run)
 
 
 if __name__ == "__main__":
