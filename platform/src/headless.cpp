@@ -6,14 +6,19 @@
 #include <textui/platform/screen.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
 namespace textui {
 
 void HeadlessGroups::push(const HeadlessEvent& e) { events_.push_back(e); }
-void HeadlessGroups::close() { ends_.push_back(events_.size()); }
+void HeadlessGroups::close() {
+  if (events_.size() > UINT32_MAX) throw std::length_error("headless script of over 2^32 events");
+  ends_.push_back(static_cast<std::uint32_t>(events_.size()));
+}
 
 void HeadlessGroups::add(std::span<const HeadlessEvent> group) {
   events_.insert(events_.end(), group.begin(), group.end());
@@ -28,7 +33,7 @@ std::span<const HeadlessEvent> HeadlessGroups::operator[](std::size_t k) const {
   return std::span<const HeadlessEvent>(events_).subspan(begin, ends_[k] - begin);
 }
 
-HeadlessEvent hkey(KeyCode key) { return HeadlessEvent{HeadlessEvent::Kind::key, key, 0, 0, 0}; }
+HeadlessEvent hkey(KeyCode key) { return HeadlessEvent{HeadlessEvent::Kind::key, 0, key, 0, 0}; }
 
 HeadlessEvent hkey(const char* name) {
   KeyCode k = 0;
@@ -42,7 +47,11 @@ HeadlessEvent hkey(const char* name) {
 }
 
 HeadlessEvent hclick(int button, int col, int row) {
-  return HeadlessEvent{HeadlessEvent::Kind::click, 0, button, col, row};
+  const auto cell = [](int v) {
+    return static_cast<std::int16_t>(std::clamp<int>(v, INT16_MIN, INT16_MAX));
+  };
+  return HeadlessEvent{HeadlessEvent::Kind::click, static_cast<std::uint8_t>(button), 0,
+                       cell(col), cell(row)};
 }
 
 std::vector<HeadlessEvent> htext(const char* text) {

@@ -34,13 +34,15 @@ namespace textui {
 inline constexpr int HEADLESS_EXIT_SCRIPT_DONE = 86;  // the script ran out while the program waits
 inline constexpr int HEADLESS_EXIT_DUMP_LOST = 87;    // the screens could not all be written
 
+// Eight bytes, so a long script costs little more than its text.
 struct HeadlessEvent {
   enum class Kind : std::uint8_t { key, click };
   Kind kind;
-  KeyCode key;   // Kind::key: the code as the enhanced BIOS stores it
-  int button;    // Kind::click: MOUSE_BUTTON_LEFT or MOUSE_BUTTON_RIGHT
-  int col, row;  // Kind::click: 0-based cell of the release
+  std::uint8_t button;     // Kind::click: MOUSE_BUTTON_LEFT or MOUSE_BUTTON_RIGHT
+  KeyCode key;             // Kind::key: the code as the enhanced BIOS stores it
+  std::int16_t col, row;   // Kind::click: 0-based cell of the release
 };
+static_assert(sizeof(HeadlessEvent) == 8);
 
 // Groups of script events, kept in one run: the memory per event is the event's own size and
 // an end mark per group.
@@ -48,7 +50,8 @@ class HeadlessGroups {
  public:
   // push: an event at the end of the group being built.
   void push(const HeadlessEvent& e);
-  // close: ends the group being built (an empty one is a group too).
+  // close: ends the group being built (an empty one is a group too); std::length_error past
+  // 2^32 events.
   void close();
   // add: the events as one group at the end.
   void add(std::span<const HeadlessEvent> group);
@@ -60,14 +63,14 @@ class HeadlessGroups {
 
  private:
   std::vector<HeadlessEvent> events_;
-  std::vector<std::size_t> ends_;  // one past each group's last event
+  std::vector<std::uint32_t> ends_;  // one past each group's last event
 };
 
 // hkey: a key event by code, or by a name key_by_name knows ("Enter", "Grey-Up", "a"); an
 // unknown name aborts the test with a message.
 HeadlessEvent hkey(KeyCode key);
 HeadlessEvent hkey(const char* name);
-// hclick: a release of the button at the 0-based cell.
+// hclick: a release of the button at the 0-based cell (beyond the int16 range: its edge).
 HeadlessEvent hclick(int button, int col, int row);
 // htext: one key event per character of the text.
 std::vector<HeadlessEvent> htext(const char* text);
