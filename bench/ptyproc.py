@@ -4,16 +4,17 @@ figure can be read from the byte stream and from the screen it draws. The emulat
 after an answer's last byte, so its time is never charged to a program that writes a frame in
 many pieces."""
 
-import fcntl
 import os
 import select
-import struct
-import termios
+import sys
 import time
 
 import pyte
 
 from floor import floor_bytes
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import pty_harness  # noqa: E402
 
 TERM = "xterm-256color"
 # pyte keeps private modes shifted left by 5: DECCKM (1) is application cursor keys, 1000
@@ -97,28 +98,16 @@ class Answer:
         return (self.t_first - self.t_sent) if self.data else None
 
 
-class PtyProcess:
-    """A program started in a pty of its own, which is its controlling terminal."""
+class PtyProcess(pty_harness.PtyProcess):
+    """A program started in a pty of its own, which is its controlling terminal, without
+    textui's settings from this environment; read only when asked, so that no reader
+    competes with the timing."""
 
     def __init__(self, argv, cols=80, rows=25, env=None):
-        self.cols, self.rows = cols, rows
-        self.master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
-        self.tty = os.ttyname(slave)
-        os.close(slave)
-        environ = {k: v for k, v in os.environ.items() if not k.startswith("TEXTUI_")}
-        environ.update({"TERM": TERM, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
-                        "COLUMNS": str(cols), "LINES": str(rows)})
-        environ.update(env or {})
-        self.t_start = time.time()
-        # posix_spawn's setsid comes before its file actions, so opening the slave makes it the
-        # controlling terminal, and /dev/tty in the program is this pty.
-        self.pid = os.posix_spawnp(argv[0], argv, environ, setsid=True, file_actions=[
-            (os.POSIX_SPAWN_CLOSE, self.master),
-            (os.POSIX_SPAWN_OPEN, 0, self.tty, os.O_RDWR, 0),
-            (os.POSIX_SPAWN_DUP2, 0, 1),
-            (os.POSIX_SPAWN_DUP2, 0, 2),
-        ])
+        environ = pty_harness.pty_environ(
+            {"TERM": TERM, "COLUMNS": str(cols), "LINES": str(rows), **(env or {})},
+            strip_textui=True)
+        super().__init__(argv, environ, cols, rows, session="ctty", keep_slave=False)
 
     def proc(self, name):
         """The text of /proc/PID/name, empty once the process is gone."""
@@ -140,36 +129,10 @@ class PtyProcess:
         fields = self.proc("schedstat").split()
         return int(fields[0]) if fields else None
 
-    def read_some(self):
-        """What the program sent next; b"" at the end of its output."""
-        try:
-            return os.read(self.master, 1 << 16)
-        except OSError:
-            return b""
-
     def close(self):
-        """Ends the program (SIGTERM, then SIGKILL) and reaps it."""
-        for sig in (15, 9):
-            try:
-                os.kill(self.pid, sig)
-            except ProcessLookupError:
-                pass
-            end = time.time() + 2.0
-            while time.time() < end:
-                # Keep reading, so that a program restoring the terminal is never blocked.
-                if select.select([self.master], [], [], 0.02)[0]:
-                    self.read_some()
-                if self._reaped(os.WNOHANG):
-                    os.close(self.master)
-                    return
-        self._reaped(0)
-        os.close(self.master)
-
-    def _reaped(self, flags):
-        try:
-            return os.waitpid(self.pid, flags) != (0, 0)
-        except ChildProcessError:
-            return True
+        """Ends the program (SIGTERM, then SIGKILL), reaps it and closes the pty."""
+        self.end()
+        self.close_fds()
 
 
 class PtyProgram(PtyProcess):

@@ -3,13 +3,12 @@ and puts back, the cursor shapes and the speaker, for xterm-like terminals and t
 console."""
 
 import os
-import pty
-import select
 import signal
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pty_harness import PtyProcess, pty_environ  # noqa: E402
 from tmux_harness import build_dir  # noqa: E402
 
 PROBE = os.path.join(build_dir(), "bin", "keyprobe")
@@ -28,77 +27,24 @@ def wait_stopped(pid, timeout=10.0):
         time.sleep(0.01)
 
 
-class PtyProgram:
-    def __init__(self, term, argv=None, env=None):
-        argv = argv or [PROBE]
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            os.environ.update({"TERM": term, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
-            os.environ.update(env or {})
-            # The probe runs as a shell runs a job: in a process group of its own in the
-            # foreground, with this parent in the session to resume it, so it can stop.
-            signal.signal(signal.SIGTTOU, signal.SIG_IGN)
-            child = os.fork()
-            if child == 0:
-                os.setpgid(0, 0)
-                os.tcsetpgrp(0, os.getpid())
-                signal.signal(signal.SIGTTOU, signal.SIG_DFL)
-                os.execv(argv[0], argv)
-            _, status = os.waitpid(child, 0)
-            os._exit(os.waitstatus_to_exitcode(status) & 0xFF)
-        self.out = b""
+class PtyProgram(PtyProcess):
+    """keyprobe (or argv) with TERM=term, run as a shell runs a job, so that it can stop;
+    read up to what each step waits for."""
 
-    def read_until(self, needle, timeout=10.0):
-        """Output up to needle (kept for later reads after it); raises on timeout."""
-        deadline = time.monotonic() + timeout
-        while needle not in self.out:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise AssertionError(f"no {needle!r} in output:\n{self.out!r}")
-            r, _, _ = select.select([self.fd], [], [], left)
-            if r:
-                try:
-                    data = os.read(self.fd, 65536)
-                except OSError:
-                    data = b""
-                if not data:
-                    raise AssertionError(f"output ended without {needle!r}:\n{self.out!r}")
-                self.out += data
-        i = self.out.index(needle) + len(needle)
-        seen, self.out = self.out[:i], self.out[i:]
-        return seen
+    def __init__(self, term, argv=None, env=None):
+        super().__init__(argv or [PROBE], pty_environ({"TERM": term, **(env or {})}),
+                         session="job", keep_slave=False)
+        self.fd = self.master
 
     def key(self, data, echo):
         """Sends the key and returns the output up to keyprobe's line for it."""
         os.write(self.fd, data)
         return self.read_until(echo)
 
-    def drain(self, quiet=0.3):
-        """Reads what comes until quiet seconds pass without output."""
-        while select.select([self.fd], [], [], quiet)[0]:
-            try:
-                data = os.read(self.fd, 65536)
-            except OSError:
-                return
-            if not data:
-                return
-            self.out += data
-        self.out = b""
-
     def finish(self, keys=b"\x18\x18"):
         """Sends keys (Ctrl-X twice: keyprobe quits); all output to the end, and the status."""
         os.write(self.fd, keys)
-        rest = b""
-        while True:
-            try:
-                data = os.read(self.fd, 65536)
-            except OSError:
-                break
-            if not data:
-                break
-            rest += data
-        _, status = os.waitpid(self.pid, 0)
-        return self.out + rest, os.waitstatus_to_exitcode(status)
+        return self.read_to_end(), self.process.wait()
 
 
 def test_xterm_modes_cursor_and_bell():
