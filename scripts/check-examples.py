@@ -4,7 +4,8 @@ status: in a tmux pane, as the end-to-end tests drive the demonstrations, or hea
 the environment (TEXTUI_HEADLESS with a script, every wait's screen dumped).
 
     scripts/check-examples.py [--headless] NAME=PROGRAM...
-        (NAME: hello, menu, menubar, form, textwin; headless: all but hello)
+        (NAME: hello, hello_ui, menu, menubar, form, textwin, address; headless: all but the
+        hellos)
 
 Each program is started in its own folder, where the form example's build put order.CFO."""
 
@@ -39,6 +40,17 @@ def hello(p):
                  "│ textui runs in your terminal │",
                  "└" + "─" * 30 + "┘"])
     expect_rows("message box colours", p.attr_rows(21, 11, 30, 1), ["1F" * 30])
+    p.send("Enter")
+    ends(p, 0)
+
+
+def hello_ui(p):
+    p.wait_text("textui runs in your terminal")
+    expect_rows("message box, centred", p.text_rows(25, 12, 32, 3),
+                ["┌" + "─" * 10 + "┤ Hello ├" + "─" * 11 + "┐",
+                 "│ textui runs in your terminal │",
+                 "└" + "─" * 30 + "┘"])
+    expect_rows("message box colours", p.attr_rows(26, 13, 30, 1), ["71" * 30])
     p.send("Enter")
     ends(p, 0)
 
@@ -135,7 +147,33 @@ def menubar(p):
     ends(p, 0)
 
 
-CHECKS = {"hello": hello, "menu": menu, "form": form, "textwin": textwin, "menubar": menubar}
+ADDRESS_SAVED = ["┌────┤ Saved ├─────┐", "│ Name: Łucja Żółw │", "│ Born: 14.02.1985 │",
+                 "│ Kind: Work       │", "│ Card sent: yes   │", "│ Owes: 12.50      │",
+                 "└──────────────────┘"]
+
+
+def address(p):
+    p.wait_text("Help")
+    key(p, "e", lambda rows: "Entry" in rows[2])
+    key(p, "e", lambda rows: "Wpis książki adresowej" in rows[8])
+    assert "Entry" not in p.text_rows(1, 3, 80, 1)[0], "the pull-down closed before the form"
+    p.send_literal("Łucja Żółw")
+    p.wait_text("Łucja Żółw")
+    for k in ("Tab", "14.02.85", "Tab", "Space", "Tab", "y", "Tab", "12.50"):
+        p.send(k) if k in ("Tab", "Space") else p.send_literal(k)
+    p.wait_text("12.50")
+    key(p, "Escape", lambda rows: "Discard the changes? (y/n)" in "".join(rows))
+    p.send("n")
+    key(p, "F10", lambda rows: "Saved" in "".join(rows))
+    expect_rows("saved", p.text_rows(31, 10, 20, 7), ADDRESS_SAVED)
+    key(p, "Enter", lambda rows: "Saved" not in "".join(rows))
+    key(p, "Escape", lambda rows: "Leave the address book? (y/n)" in "".join(rows))
+    p.send("y")
+    ends(p, 0)
+
+
+CHECKS = {"hello": hello, "hello_ui": hello_ui, "menu": menu, "form": form, "textwin": textwin, "menubar": menubar,
+          "address": address}
 
 
 # --- headless runs: a script, then checks on the screens written at given waits
@@ -201,12 +239,24 @@ def headless_textwin(screens):
     expect_rows("exit", screens["exit"].text_rows(), [" " * 80] * 25)
 
 
+def headless_address(screens):
+    assert "Łucja Żółw" in screens["wait 4"].text_rows(1, 11, 80, 1)[0]
+    assert "Entry" not in screens["wait 3"].text_rows(1, 3, 80, 1)[0]
+    assert "Discard the changes? (y/n)" in screens["wait 9"].text_rows(1, 13, 80, 1)[0]
+    expect_rows("saved", screens["wait 11"].text_rows(31, 10, 20, 7), ADDRESS_SAVED)
+    assert "textui's C++ interface" in screens["wait 14"].text_rows(1, 13, 80, 1)[0]
+    assert "Leave the address book? (y/n)" in screens["wait 16"].text_rows(1, 13, 80, 1)[0]
+    expect_rows("exit", screens["exit"].text_rows(), [" " * 80] * 25)
+
+
 # name: (script, exit status, check of the screens)
 HEADLESS = {
     "menu": ("d\nc\nEnter\n", 3, headless_menu),
     "menubar": ("Enter\ns\nq\nn\nq\ny\n", 0, headless_menubar),
     "form": ("Tab\nCtrl-End \"0\" Enter\nCtrl-End \"12\" F10\nEnter\n", 0, headless_form),
     "textwin": ("\"Ada\" Enter\nUp\nF1\nq\nEsc\n", 0, headless_textwin),
+    "address": (open(os.path.join(ROOT, "examples", "address", "address.script"),
+                     encoding="utf-8").read(), 0, headless_address),
 }
 
 

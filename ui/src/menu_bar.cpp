@@ -67,7 +67,7 @@ MenuBar::MenuBar(MenuBar&&) noexcept = default;
 MenuBar& MenuBar::operator=(MenuBar&&) noexcept = default;
 MenuBar::~MenuBar() = default;
 
-Result<std::optional<BarChoice>> MenuBar::run() {
+Result<std::optional<BarChoice>> MenuBar::run(Pulldown after) {
   const Data& d = *d_;
   std::size_t shown = 0;
   for (const std::string& e : d.entries) shown += e.size() - (d.record.hot_attr != 0 ? 1 : 0);
@@ -84,6 +84,7 @@ Result<std::optional<BarChoice>> MenuBar::run() {
     return Error{"the menu bar's line could not be saved"};
   }
   if (title == 0) return std::optional<BarChoice>{};
+  if (after == Pulldown::closes) close_pulldown();
   const std::size_t t = static_cast<std::size_t>(title - 1);
   if (item <= 0) {
     if (d.titles[t].action) d.titles[t].action();

@@ -132,6 +132,22 @@ TEST(MenuBarRun, ChoicesRunTheirActionsAndTheBarEndsWithTheScreenBack) {
   EXPECT_EQ(picture(), before);
 }
 
+TEST(MenuBarRun, APullDownClosesBeforeTheActionWhenAsked) {
+  auto& dev = start();
+  const Picture before = picture();
+  std::string under_pulldown;
+  std::vector<Title> titles = {{"&File", {{"&Edit", [&] {
+                                            under_pulldown = screen_text_rows(1, 4, 0, 1)[0];
+                                          }},
+                                          {"&Quit"}}},
+                               {"&Help", {}}};
+  auto bar = MenuBar::create(std::move(titles));
+  ASSERT_TRUE(bar);
+  dev.script({{hkey("f"), hkey("e")}});
+  ASSERT_TRUE(bar->run(Pulldown::closes));
+  EXPECT_EQ(under_pulldown, before.text[3]) << "the action sees the screen without it";
+}
+
 TEST(MenuBarCreate, RefusesCountsAndMarkup) {
   start();
   std::vector<std::string> log;

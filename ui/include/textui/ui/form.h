@@ -96,11 +96,11 @@ class FormBuilder {
   // add: the field after the others.
   FormBuilder& add(Field field);
   // bytes: the form file; refused with the field at fault (a name, a size, a limit).
-  Result<std::vector<std::uint8_t>> bytes() const;
+  [[nodiscard]] Result<std::vector<std::uint8_t>> bytes() const;
   // save: writes the form file at path; refused with why.
   Status save(const std::string& path) const;
   // build: the form, as the loader reads that file; refused with the loader's reason.
-  Result<Form> build() const;
+  [[nodiscard]] Result<Form> build() const;
 
  private:
   int width_, height_;
@@ -131,7 +131,7 @@ struct EditOptions {
 class Form {
  public:
   // load: the form file found by the loader's rules for the name; refused with its reason.
-  static Result<Form> load(std::string_view name);
+  [[nodiscard]] static Result<Form> load(std::string_view name);
   // show: draws the form with its top-left corner at the place, centred when none is given.
   Status show(std::optional<Place> at = {});
   // hide: puts back the screen under it; nothing when it is not shown.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,8 +37,8 @@ class Menu {
  public:
   // create: the menu of the items; refused with why (a count, a markup fault, a menu wider
   // than the screen).
-  static Result<Menu> create(std::string_view title, std::vector<Item> items,
-                             const Theme& theme = {});
+  [[nodiscard]] static Result<Menu> create(std::string_view title, std::vector<Item> items,
+                                           const Theme& theme = {});
   // run: shows the menu with its top-left corner at (x, y) (where it is shown already, it
   // stays), lets the user choose and runs the item's action; the item, or nothing after Esc
   // or a right click. Refused when the menu does not fit there.
@@ -74,15 +75,20 @@ struct BarChoice {
   std::optional<std::size_t> item;
 };
 
+// What becomes of the open pull-down after a choice from it: it stays open, so the user
+// goes on from there, or it closes before the item's action runs (an action that shows a
+// form or a window then finds the screen under the bar clear).
+enum class Pulldown : std::uint8_t { stays_open, closes };
+
 // The pull-down menu bar on the top line, 2 to 20 titles. It stays drawn between runs; a
 // pull-down stays open after a choice unless close_pulldown() is called. Its end puts back
 // the top line and everything it covered.
 class MenuBar {
  public:
-  static Result<MenuBar> create(std::vector<Title> titles, const Theme& theme = {});
+  [[nodiscard]] static Result<MenuBar> create(std::vector<Title> titles, const Theme& theme = {});
   // run: runs the bar until a choice (whose action runs) or Esc; the choice, or nothing after
   // Esc. Refused when the titles do not fit the screen's width or its line cannot be saved.
-  Result<std::optional<BarChoice>> run();
+  Result<std::optional<BarChoice>> run(Pulldown after = Pulldown::stays_open);
   // close_pulldown: closes the pull-down of the last choice, the bar staying drawn; the next
   // run starts on that title with nothing open.
   void close_pulldown();

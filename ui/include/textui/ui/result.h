@@ -17,8 +17,10 @@ struct Error {
 
 // A value, or the Error that took its place. replaced() counts the characters of the texts
 // the call took that the active code page lacks: they show as CODE_PAGE_REPLACEMENT ('?').
+// The calls that make an object are [[nodiscard]]; a Status may be dropped where a failure
+// changes nothing for the program.
 template <class T>
-class [[nodiscard]] Result {
+class Result {
  public:
   Result(T value, std::size_t replaced = 0) : v_(std::move(value)), replaced_(replaced) {}
   Result(Error error) : v_(std::move(error)) {}

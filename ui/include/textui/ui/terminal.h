@@ -9,6 +9,8 @@
 
 namespace textui::ui {
 
+using textui::TerminalOptions;
+
 class Terminal {
  public:
   // Terminal: takes over the terminal (or, with TEXTUI_HEADLESS set, the headless device);

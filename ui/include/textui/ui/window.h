@@ -17,8 +17,8 @@ class Window {
  public:
   // open: a window with its frame's top-left corner at (left, top), frame included;
   // refused when it is below 3 x 3 or does not fit the screen.
-  static Result<Window> open(int left, int top, int width, int height,
-                             std::string_view title = {}, const Theme& theme = {});
+  [[nodiscard]] static Result<Window> open(int left, int top, int width, int height,
+                                           std::string_view title = {}, const Theme& theme = {});
   // print: writes the text at the window's cursor ("\n" starts a line), wrapping and
   // scrolling inside it.
   Status print(std::string_view text);
