@@ -33,26 +33,24 @@ def ends(p, status):
     assert "TTY-RESTORED" in p.all_text(), "terminal modes not restored"
 
 
-def hello(p):
+def hello_box(p, x, y, text_attr):
+    """hello's message box at (x, y) until Enter; the C++ one is centred in the theme's colours."""
     p.wait_text("textui runs in your terminal")
-    expect_rows("message box", p.text_rows(20, 10, 32, 3),
+    expect_rows("message box", p.text_rows(x, y, 32, 3),
                 ["┌" + "─" * 10 + "┤ Hello ├" + "─" * 11 + "┐",
                  "│ textui runs in your terminal │",
                  "└" + "─" * 30 + "┘"])
-    expect_rows("message box colours", p.attr_rows(21, 11, 30, 1), ["1F" * 30])
+    expect_rows("message box colours", p.attr_rows(x + 1, y + 1, 30, 1), [text_attr * 30])
     p.send("Enter")
     ends(p, 0)
+
+
+def hello(p):
+    hello_box(p, 20, 10, "1F")
 
 
 def hello_ui(p):
-    p.wait_text("textui runs in your terminal")
-    expect_rows("message box, centred", p.text_rows(25, 12, 32, 3),
-                ["┌" + "─" * 10 + "┤ Hello ├" + "─" * 11 + "┐",
-                 "│ textui runs in your terminal │",
-                 "└" + "─" * 30 + "┘"])
-    expect_rows("message box colours", p.attr_rows(26, 13, 30, 1), ["71" * 30])
-    p.send("Enter")
-    ends(p, 0)
+    hello_box(p, 25, 12, "71")
 
 
 def menu_at_start(p):
