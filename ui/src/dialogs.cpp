@@ -29,9 +29,9 @@ Status add_lines(Box& box, std::string_view text, std::size_t& missing) {
     const std::string line = detail::page(text.substr(start, end - start), missing);
     if (n > MSGBOX_MAX_LINES) return Error{"a message of more than 23 lines"};
     if (line.size() > widest || line.size() > static_cast<std::size_t>(MSGBOX_FORMAT_MAX)) {
-      return Error{"line " + std::to_string(n) + " of the message is wider than " +
-                   std::to_string(std::min<std::size_t>(widest, MSGBOX_FORMAT_MAX)) +
-                   " characters"};
+      return Error{detail::cat({"line ", std::to_string(n), " of the message is wider than ",
+                                std::to_string(std::min<std::size_t>(widest, MSGBOX_FORMAT_MAX)),
+                                " characters"})};
     }
     if (msgbox_printf(&box.record, "%s", line.c_str()) != 0) return Error{"out of memory"};
     if (end == text.size()) return done();
@@ -49,9 +49,9 @@ Status show(Box& box, std::optional<Place> at) {
   const Place p = centred(at, box.record.width, box.record.height);
   if (msgbox_show(&box.record, static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y)) !=
       0) {
-    return Error{"a box of " + std::to_string(box.record.width) + " x " +
-                 std::to_string(box.record.height) + " does not fit at " + std::to_string(p.x) +
-                 ", " + std::to_string(p.y)};
+    return Error{detail::cat({"a box of ", std::to_string(box.record.width), " x ",
+                              std::to_string(box.record.height), " does not fit at ",
+                              std::to_string(p.x), ", ", std::to_string(p.y)})};
   }
   return done();
 }
@@ -94,7 +94,7 @@ Result<std::optional<std::string>> input_line(std::string_view title, std::strin
                                               int width, std::string_view initial,
                                               const Theme& theme, std::optional<Place> at) {
   if (width < 1 || width > EDIT_MAX_LENGTH || width > screen_width() - 7) {
-    return Error{"an input of " + std::to_string(width) + " characters does not fit"};
+    return Error{detail::cat({"an input of ", std::to_string(width), " characters does not fit"})};
   }
   Box box;
   std::size_t missing = 0;

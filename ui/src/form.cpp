@@ -50,8 +50,7 @@ FieldChange change_of(const FormField& f, const FieldValue& v) {
 std::int16_t check_change(::textui::Form* record, std::int16_t field, const FieldValue* value) {
   Form::Data* d = data_of(record);
   if (d == nullptr || !d->check) return 1;
-  std::optional<std::string> refused =
-      d->check(change_of(*record->fields[field - 1], *value));
+  std::optional<std::string> refused = d->check(change_of(*record->fields[field - 1], *value));
   if (!refused) return 1;
   d->refusal = *refused;
   std::size_t missing = 0;
@@ -89,7 +88,7 @@ Result<Form> detail::loaded(const std::vector<std::uint8_t>& bytes) {
   FormLoadError err{};
   const bool ok = form_load_stream(&d->record, in, &err) == 0;
   std::fclose(in);
-  if (!ok) return Error{"field " + std::to_string(err.field) + ": " + err.rule};
+  if (!ok) return Error{detail::cat({"field ", std::to_string(err.field), ": ", err.rule})};
   d->record.on_change = check_change;
   return Form(std::move(d));
 }
@@ -101,8 +100,8 @@ Result<Form> Form::load(std::string_view name) {
   const std::string n = detail::page(name, missing);
   if (form_load_explained(&d->record, n.c_str(), &err) != 0) {
     std::string why = std::string(name) + ": " + err.rule;
-    if (err.field > 0) why += " (field " + std::to_string(err.field) + ")";
-    if (err.offset >= 0) why += " at byte " + std::to_string(err.offset);
+    if (err.field > 0) why += detail::cat({" (field ", std::to_string(err.field), ")"});
+    if (err.offset >= 0) why += detail::cat({" at byte ", std::to_string(err.offset)});
     return Error{why};
   }
   d->record.on_change = check_change;
@@ -116,13 +115,12 @@ Form::~Form() = default;
 
 Status Form::show(std::optional<Place> at) {
   const ::textui::Form& r = d_->record;
-  const Place p = at ? *at
-                     : Place{(screen_width() - r.width) / 2 + 1,
-                             (screen_height() - r.height) / 2 + 1};
+  const Place p =
+      at ? *at : Place{(screen_width() - r.width) / 2 + 1, (screen_height() - r.height) / 2 + 1};
   if (r.state == FORM_SHOWN) hide();
-  if (form_show(&d_->record, static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y)) !=
-      0) {
-    return Error{"the form does not fit at " + std::to_string(p.x) + ", " + std::to_string(p.y)};
+  if (form_show(&d_->record, static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y)) != 0) {
+    return Error{
+        detail::cat({"the form does not fit at ", std::to_string(p.x), ", ", std::to_string(p.y)})};
   }
   return done();
 }
@@ -136,7 +134,7 @@ Result<Edited> Form::edit(const EditOptions& options) {
   if (!options.start.empty()) {
     std::size_t missing = 0;
     field = form_find_field(&d_->record, detail::page(options.start, missing).c_str(), nullptr);
-    if (field == 0) return Error{"no field named \"" + options.start + "\""};
+    if (field == 0) return Error{detail::cat({"no field named \"", options.start, "\""})};
   }
   FormEditOptions o;
   o.highlight = options.highlight;

@@ -36,11 +36,12 @@ Result<Found> find(const ::textui::Form& form, std::string_view name, std::uint8
   std::size_t missing = 0;
   const std::string n = detail::page(name, missing);
   const std::int16_t number = form_find_field(&form, n.c_str(), nullptr);
-  if (number == 0 || n.empty()) return Error{"no field named \"" + std::string(name) + "\""};
+  if (number == 0 || n.empty())
+    return Error{detail::cat({"no field named \"", std::string(name), "\""})};
   const FormField* f = form.fields[number - 1];
   if (f->type != type) {
-    return Error{"\"" + std::string(name) + "\" is " + kind_name(f->type) + " field, not " +
-                 kind_name(type)};
+    return Error{detail::cat(
+        {"\"", std::string(name), "\" is ", kind_name(f->type), " field, not ", kind_name(type)})};
   }
   return Found{number, f};
 }
@@ -100,7 +101,8 @@ Status set(Form::Data& d, std::string_view name, std::uint8_t type, FieldValue v
            const std::string& shown, std::size_t missing = 0) {
   auto f = find(d.record, name, type);
   if (!f) return Error{f.why()};
-  if (f->field->flags & FF_PROTECTED) return Error{"\"" + std::string(name) + "\" is protected"};
+  if (f->field->flags & FF_PROTECTED)
+    return Error{detail::cat({"\"", std::string(name), "\" is protected"})};
   d.refusal.clear();
   bool checked = false;
   const ChangeCheck check = d.check;
@@ -111,9 +113,10 @@ Status set(Form::Data& d, std::string_view name, std::uint8_t type, FieldValue v
   const std::int16_t r = form_set_value(&d.record, f->number, &value);
   d.check = check;
   if (r == 0) return done(missing);
-  if (checked) return Error{"\"" + std::string(name) + "\" refused " + shown + ": " + d.refusal};
-  return Error{"\"" + std::string(name) + "\" does not take " + shown +
-               " (its width, decimals or limits)"};
+  if (checked)
+    return Error{detail::cat({"\"", std::string(name), "\" refused ", shown, ": ", d.refusal})};
+  return Error{detail::cat(
+      {"\"", std::string(name), "\" does not take ", shown, " (its width, decimals or limits)"})};
 }
 
 }  // namespace
@@ -123,7 +126,7 @@ Status Form::set_text(std::string_view field, std::string_view text) {
   std::string bytes = detail::page(text, missing);
   FieldValue v{};
   v.as_text = bytes.data();
-  return set(*d_, field, FT_STRING, v, "\"" + std::string(text) + "\"", missing);
+  return set(*d_, field, FT_STRING, v, detail::cat({"\"", text, "\""}), missing);
 }
 
 Status Form::set_whole(std::string_view field, std::int32_t value) {
@@ -144,7 +147,7 @@ Status Form::set_date(std::string_view field, std::optional<Date> value) {
   FieldValue v{};
   if (value) {
     auto day = detail::day_number(*value);
-    if (!day) return Error{"\"" + std::string(field) + "\": no date a field holds"};
+    if (!day) return Error{detail::cat({"\"", std::string(field), "\": no date a field holds"})};
     v.as_date = *day;
   }
   return set(*d_, field, FT_DATE, v, v.as_date ? date_format(v.as_date, DATE_DMY) : "no date");
@@ -159,7 +162,7 @@ Status Form::set_logical(std::string_view field, bool value) {
 Status Form::set_choice(std::string_view field, std::size_t index) {
   FieldValue v{};
   v.as_byte = static_cast<std::uint8_t>(index < 255 ? index + 1 : 0);
-  return set(*d_, field, FT_CHOICE, v, "choice " + std::to_string(index));
+  return set(*d_, field, FT_CHOICE, v, detail::cat({"choice ", std::to_string(index)}));
 }
 
 }  // namespace textui::ui

@@ -28,7 +28,7 @@ struct Records {
     return texts.back().data();
   }
   bool fail(const std::string& why) {
-    if (fault.empty()) fault = "field " + std::to_string(fields.size()) + ": " + why;
+    if (fault.empty()) fault = detail::cat({"field ", std::to_string(fields.size()), ": ", why});
     return false;
   }
 };
@@ -42,15 +42,15 @@ FormField& common(Records& r, std::string_view name, int column, int row, int wi
   std::memset(&f, 0, sizeof f);
   const std::string n = detail::page(name, r.missing);
   if (type != FT_TEXT && (n.empty() || n.size() > static_cast<std::size_t>(FIELD_NAME_MAX))) {
-    r.fail("the name \"" + std::string(name) + "\" is not 1 to 8 characters");
+    r.fail(detail::cat({"the name \"", std::string(name), "\" is not 1 to 8 characters"}));
   }
   for (const FormField& other : r.fields) {
     if (&other != &f && !n.empty() && ascii_same_ignoring_case(other.name, n)) {
-      r.fail("a second field named \"" + std::string(name) + "\"");
+      r.fail(detail::cat({"a second field named \"", std::string(name), "\""}));
     }
   }
   if (!in_byte(column) || !in_byte(row) || !in_byte(width)) {
-    r.fail("\"" + std::string(name) + "\": column, row and width are 0 to 255");
+    r.fail(detail::cat({"\"", std::string(name), "\": column, row and width are 0 to 255"}));
   }
   n.copy(f.name, std::min<std::size_t>(n.size(), FIELD_NAME_MAX));
   f.type = type;
@@ -63,8 +63,8 @@ FormField& common(Records& r, std::string_view name, int column, int row, int wi
 
 template <class F>
 void flags(FormField& f, const F& spec) {
-  f.flags = static_cast<std::uint8_t>((spec.hidden ? FF_HIDDEN : 0) |
-                                      (spec.protect ? FF_PROTECTED : 0));
+  f.flags =
+      static_cast<std::uint8_t>((spec.hidden ? FF_HIDDEN : 0) | (spec.protect ? FF_PROTECTED : 0));
 }
 
 // The limits and the initial value of a number field, in the union's member of its type.
@@ -199,11 +199,11 @@ Status FormBuilder::save(const std::string& path) const {
   auto b = bytes();
   if (!b) return Error{b.why()};
   std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return Error{path + ": " + std::strerror(errno)};
+  if (out == nullptr) return Error{detail::cat({path, ": ", std::strerror(errno)})};
   bool ok = std::fwrite(b->data(), 1, b->size(), out) == b->size();
   const int saved_errno = errno;
   if (std::fclose(out) != 0) ok = false;
-  if (!ok) return Error{path + ": not written in full: " + std::strerror(saved_errno)};
+  if (!ok) return Error{detail::cat({path, ": not written in full: ", std::strerror(saved_errno)})};
   return done(b.replaced());
 }
 

@@ -18,18 +18,17 @@ void Menu::Data::help(int item) const {
 }
 
 Result<std::unique_ptr<Menu::Data>> detail::make_menu(std::string_view title,
-                                                      std::vector<Item> items,
-                                                      const Theme& theme) {
-  const std::string named = "menu \"" + std::string(title) + "\"";
+                                                      std::vector<Item> items, const Theme& theme) {
+  const std::string named = detail::cat({"menu \"", title, "\""});
   if (items.size() < 2 || items.size() > static_cast<std::size_t>(MENU_MAX_ITEMS)) {
-    return Error{named + " has " + std::to_string(items.size()) + " items: 2 to " +
-                 std::to_string(MENU_MAX_ITEMS) + " it takes"};
+    return Error{detail::cat({named, " has ", std::to_string(items.size()), " items: 2 to ",
+                              std::to_string(MENU_MAX_ITEMS), " it takes"})};
   }
   auto d = std::make_unique<Menu::Data>();
   std::vector<std::string_view> texts;
   for (const Item& item : items) texts.push_back(item.text);
   Result<Entries> e = entries(texts);
-  if (!e) return Error{named + ": " + e.why()};
+  if (!e) return Error{detail::cat({named, ": ", e.why()})};
   std::size_t missing = e.replaced();
   d->title = page(title, missing);
   d->entries = std::move(e->texts);
@@ -39,7 +38,7 @@ Result<std::unique_ptr<Menu::Data>> detail::make_menu(std::string_view title,
   if (menu_init(&r, d->title.c_str(), theme.menu_title, theme.menu_frame, theme.menu_item,
                 theme.menu_current, theme.menu_disabled, MENU_END_ESC, theme.menu_border,
                 d->pointers.data(), e->hot ? theme.menu_hot : 0) != 0) {
-    return Error{named + " is larger than the screen, or its border is not 1 to 3"};
+    return Error{detail::cat({named, " is larger than the screen, or its border is not 1 to 3"})};
   }
   for (std::size_t i = 0; i < d->items.size(); ++i) {
     if (!d->items[i].enabled) menu_enable_item(&r, static_cast<std::int16_t>(i + 1), 0);
@@ -65,8 +64,8 @@ Result<Chosen> Menu::run(int x, int y) {
   PopupMenu& r = d_->record;
   if (d_->shown() && (r.x != x || r.y != y)) menu_hide(&r);
   if (menu_show(&r, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) != 0) {
-    return Error{"menu \"" + to_utf8(d_->title) + "\" does not fit at " + std::to_string(x) +
-                 ", " + std::to_string(y)};
+    return Error{detail::cat({"menu \"", to_utf8(d_->title), "\" does not fit at ",
+                              std::to_string(x), ", ", std::to_string(y)})};
   }
   const Data& d = *d_;
   detail::HelpScope scope([&d](int item) { d.help(item); });
@@ -79,7 +78,8 @@ Result<Chosen> Menu::run(int x, int y) {
 
 Status Menu::enable(std::size_t item, bool enabled) {
   if (item >= d_->items.size()) {
-    return Error{"menu \"" + to_utf8(d_->title) + "\" has no item " + std::to_string(item)};
+    return Error{
+        detail::cat({"menu \"", to_utf8(d_->title), "\" has no item ", std::to_string(item)})};
   }
   menu_enable_item(&d_->record, static_cast<std::int16_t>(item + 1), enabled ? 1 : 0);
   d_->items[item].enabled = enabled;

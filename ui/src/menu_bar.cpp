@@ -33,14 +33,14 @@ struct MenuBar::Data {
 
 Result<MenuBar> MenuBar::create(std::vector<Title> titles, const Theme& theme) {
   if (titles.size() < BAR_MIN_TITLES || titles.size() > BAR_MAX_TITLES) {
-    return Error{"a menu bar of " + std::to_string(titles.size()) + " titles: 2 to " +
-                 std::to_string(BAR_MAX_TITLES) + " it takes"};
+    return Error{detail::cat({"a menu bar of ", std::to_string(titles.size()), " titles: 2 to ",
+                              std::to_string(BAR_MAX_TITLES), " it takes"})};
   }
   auto d = std::make_unique<Data>();
   std::vector<std::string_view> texts;
   for (const Title& t : titles) texts.push_back(t.text);
   Result<detail::Entries> e = detail::entries(texts);
-  if (!e) return Error{"menu bar: " + e.why()};
+  if (!e) return Error{detail::cat({"menu bar: ", e.why()})};
   std::size_t missing = e.replaced();
   d->entries = std::move(e->texts);
   d->pointers = detail::pointers(d->entries);

@@ -25,18 +25,20 @@ Result<Marked> parse(std::string_view utf8) {
       m.shown += bytes[i];
       continue;
     }
-    if (i + 1 == bytes.size()) return Error{"\"" + std::string(utf8) + "\": \"&\" ends the text"};
+    if (i + 1 == bytes.size())
+      return Error{detail::cat({"\"", std::string(utf8), "\": \"&\" ends the text"})};
     if (bytes[i + 1] == '&') {
       m.shown += bytes[++i];
       continue;
     }
-    if (m.hot != 0) return Error{"\"" + std::string(utf8) + "\": two hot keys"};
+    if (m.hot != 0) return Error{detail::cat({"\"", std::string(utf8), "\": two hot keys"})};
     m.hot = bytes[i + 1];
     m.at = m.shown.size();
   }
   if (m.hot != 0 && m.shown.find(m.hot) != m.at) {
-    return Error{"\"" + std::string(utf8) + "\": the hot key is marked where its letter first " +
-                 "occurs, so \"&\" must stand there"};
+    return Error{
+        detail::cat({"\"", std::string(utf8), "\": the hot key is marked where its letter first ",
+                     "occurs, so \"&\" must stand there"})};
   }
   return Result<Marked>(std::move(m), missing);
 }
@@ -64,9 +66,18 @@ Result<Entries> entries(const std::vector<std::string_view>& marked) {
   Entries out;
   for (const Marked& m : parsed) out.hot = out.hot || m.hot != 0;
   for (Marked& m : parsed) {
-    out.texts.push_back(out.hot ? (m.hot != 0 ? m.hot : NO_HOT_KEY) + m.shown : m.shown);
+    std::string entry;
+    if (out.hot) entry += m.hot != 0 ? m.hot : NO_HOT_KEY;
+    entry += m.shown;
+    out.texts.push_back(std::move(entry));
   }
   return Result<Entries>(std::move(out), missing);
+}
+
+std::string cat(std::initializer_list<std::string_view> pieces) {
+  std::string out;
+  for (std::string_view p : pieces) out += p;
+  return out;
 }
 
 std::string unmarked(std::string_view marked) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ struct Entries {
 };
 // entries: the entries of the UTF-8 marked texts; refused with the text at fault.
 Result<Entries> entries(const std::vector<std::string_view>& marked);
+// cat: the pieces in one string, appended one by one (g++ 12 at -O3 warns falsely, with
+// -Wrestrict, on a literal + std::string).
+std::string cat(std::initializer_list<std::string_view> pieces);
+
 // unmarked: the marked text as it shows ("&File" is "File", "&&" is "&").
 std::string unmarked(std::string_view marked);
 // pointers: the entries' C strings, ended by a null pointer.

@@ -21,9 +21,9 @@ Result<Window> Window::open(int left, int top, int width, int height, std::strin
                static_cast<std::int16_t>(width), static_cast<std::int16_t>(height),
                t.empty() ? nullptr : t.c_str(), theme.window_frame, theme.window_text,
                theme.window_title, theme.window_border) != 0) {
-    return Error{"a window of " + std::to_string(width) + " x " + std::to_string(height) +
-                 " at " + std::to_string(left) + ", " + std::to_string(top) +
-                 " is below 3 x 3 or does not fit the screen"};
+    return Error{detail::cat({"a window of ", std::to_string(width), " x ", std::to_string(height),
+                              " at ", std::to_string(left), ", ", std::to_string(top),
+                              " is below 3 x 3 or does not fit the screen"})};
   }
   return Result<Window>(Window(std::move(d)), missing);
 }
@@ -49,13 +49,14 @@ Result<std::optional<std::string>> Window::input(int width, std::string_view ini
   std::size_t missing = 0;
   std::string text = detail::page(initial, missing);
   if (width < 1 || width > WIN_INPUT_MAX) {
-    return Error{"an input of " + std::to_string(width) + " characters (1 to 131)"};
+    return Error{detail::cat({"an input of ", std::to_string(width), " characters (1 to 131)"})};
   }
   text.resize(static_cast<std::size_t>(width) + 1, '\0');
   text[static_cast<std::size_t>(width)] = '\0';
   std::int16_t length = 0;
   if (win_input(&d_->record, static_cast<std::int16_t>(width), text.data(), &length) != 0) {
-    return Error{"an input of " + std::to_string(width) + " characters does not fit the line"};
+    return Error{
+        detail::cat({"an input of ", std::to_string(width), " characters does not fit the line"})};
   }
   if (length == WIN_INPUT_ESCAPED) return Result<std::optional<std::string>>({}, missing);
   return Result<std::optional<std::string>>(to_utf8(text.c_str()), missing);
@@ -64,8 +65,8 @@ Result<std::optional<std::string>> Window::input(int width, std::string_view ini
 Status Window::move_to(int col, int row) {
   if (win_gotoxy(&d_->record, static_cast<std::int16_t>(col), static_cast<std::int16_t>(row)) !=
       0) {
-    return Error{"(" + std::to_string(col) + ", " + std::to_string(row) +
-                 ") is outside the window"};
+    return Error{detail::cat(
+        {"(", std::to_string(col), ", ", std::to_string(row), ") is outside the window"})};
   }
   return done();
 }
