@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "term_colour.h"
 #include "term_map.h"
 
 namespace textui {
@@ -38,7 +39,8 @@ bool plain_reset(const std::string& sgr0, const std::string& rmacs) {
 }
 
 bool same(const WriterSgr& a, const WriterSgr& b) {
-  return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.blink == b.blink && a.rev == b.rev;
+  return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.blink == b.blink &&
+         a.rev == b.rev && a.ul == b.ul && a.dim == b.dim;
 }
 
 std::string repeat(const std::string& s, int n) {
@@ -142,7 +144,8 @@ void set_sgr(ScreenWriter* w, const WriterSgr& t, std::string* out) {
   if (w->sgr_known && same(t, w->sgr)) return;
   const WriterSgr& s = w->sgr;
   const bool reset = !w->sgr_known || (s.bold && !t.bold) || (s.blink && !t.blink) ||
-                     (s.rev && !t.rev) || (t.fg < 0 && s.fg >= 0) || (t.bg < 0 && s.bg >= 0);
+                     (s.rev && !t.rev) || (s.ul && !t.ul) || (s.dim && !t.dim) ||
+                     (t.fg < 0 && s.fg >= 0) || (t.bg < 0 && s.bg >= 0);
   const WriterSgr base = reset ? WriterSgr{} : s;
   const WriterCaps& c = w->caps;
   if (w->combine_sgr) {
@@ -154,6 +157,8 @@ void set_sgr(ScreenWriter* w, const WriterSgr& t, std::string* out) {
     if (t.bold && !base.bold) add(w->bold_param);
     if (t.blink && !base.blink) add(w->blink_param);
     if (t.rev && !base.rev) add(w->rev_param);
+    if (t.ul && !base.ul) add(w->ul_param);
+    if (t.dim && !base.dim) add(w->dim_param);
     if (t.fg >= 0 && t.fg != base.fg) add(w->fg_param[t.fg]);
     if (t.bg >= 0 && t.bg != base.bg) add(w->bg_param[t.bg]);
     *out += CSI;
@@ -167,6 +172,8 @@ void set_sgr(ScreenWriter* w, const WriterSgr& t, std::string* out) {
     if (t.bold && !base.bold) *out += c.bold;
     if (t.blink && !base.blink) *out += c.blink;
     if (t.rev && !base.rev) *out += c.rev;
+    if (t.ul && !base.ul) *out += c.smul;
+    if (t.dim && !base.dim) *out += c.dim;
     if (t.fg >= 0 && t.fg != base.fg && c.setaf) *out += c.setaf(t.fg, 0);
     if (t.bg >= 0 && t.bg != base.bg && c.setab) *out += c.setab(t.bg, 0);
   }
@@ -313,6 +320,13 @@ std::string writer_strip_padding(const std::string& cap) {
 WriterSgr writer_sgr_for(const ScreenWriter* w, std::uint8_t attr) {
   const WriterCaps& c = w->caps;
   WriterSgr s;
+  if (w->mono) {
+    s.rev = (attr & MONO_REVERSE) != 0 && !c.rev.empty();
+    s.ul = (attr & MONO_UNDERLINE) != 0 && !c.smul.empty();
+    s.dim = (attr & MONO_DIM) != 0 && !c.dim.empty();
+    s.blink = (attr & MONO_BLINK) != 0 && !c.blink.empty();
+    return s;
+  }
   const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
   if (c.colors >= 16) {
     s.fg = pc_to_ansi(fg);
@@ -342,6 +356,8 @@ void writer_init(ScreenWriter* w, const WriterCaps& caps, int cols, int rows) {
   param_of(c.bold, &w->bold_param);
   param_of(c.blink, &w->blink_param);
   param_of(c.rev, &w->rev_param);
+  param_of(c.smul, &w->ul_param);
+  param_of(c.dim, &w->dim_param);
   for (int i = 0; i < std::min(c.colors, 16); ++i) {
     param_of(c.setaf(i, 0), &w->fg_param[i]);
     param_of(c.setab(i, 0), &w->bg_param[i]);

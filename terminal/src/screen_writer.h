@@ -28,7 +28,7 @@ struct WriterCaps {
   CapFormat setaf, setab;
   std::string home, cr, cuf1, cub1, cud1, cuu1;
   std::string el, clear, civis, cnorm;
-  std::string sgr0, bold, blink, rev;
+  std::string sgr0, bold, blink, rev, smul, dim;
   std::string smacs, rmacs, acsc;
   int colors = 0;     // 0: none
   bool bce = false;   // erasing fills with the current background
@@ -51,7 +51,7 @@ struct WriterCursor {
 // one by one where the description does not give plain SGR sequences.
 struct WriterSgr {
   int fg = -1, bg = -1;  // ANSI colour, -1 the terminal's default
-  bool bold = false, blink = false, rev = false;
+  bool bold = false, blink = false, rev = false, ul = false, dim = false;
 };
 
 struct WriterGlyph {
@@ -65,7 +65,9 @@ struct ScreenWriter {
   WriterGlyph glyphs[256];
   bool combine_sgr = false;  // every SGR capability is a plain CSI ... m
   std::string fg_param[256], bg_param[256];
-  std::string bold_param, blink_param, rev_param;
+  std::string bold_param, blink_param, rev_param, ul_param, dim_param;
+  // Cells carry monochrome styles (MONO_* bits) in place of PC attributes.
+  bool mono = false;
   // The terminal as the writer last left it; attr SHOWN_UNKNOWN: redraw.
   std::vector<std::uint16_t> shown_attr;
   std::vector<std::uint8_t> shown_ch;

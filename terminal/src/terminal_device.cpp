@@ -29,6 +29,7 @@
 #include "gpm_mouse.h"
 #include "locale_charset.h"
 #include "terminal_options.h"
+#include "term_colour.h"
 #include "terminal_signals.h"
 #include "terminfo.h"
 
@@ -137,6 +138,8 @@ WriterCaps TerminalDevice::writer_caps() const {
   c.bold = terminfo_str("bold");
   c.blink = terminfo_str("blink");
   c.rev = terminfo_str("rev");
+  c.smul = terminfo_str("smul");
+  c.dim = terminfo_str("dim");
   c.smacs = terminfo_str("smacs");
   c.rmacs = terminfo_str("rmacs");
   c.acsc = terminfo_str("acsc");
@@ -214,6 +217,7 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
     height_ = opts.screen_rows;
   }
   writer_init(&writer_, writer_caps(), term_cols_, term_rows_);
+  set_colours(opts);
 
   const bool decscusr = xterm_ || !terminfo_str("Ss").empty();
   if (linux_) {
@@ -294,7 +298,7 @@ void TerminalDevice::present() {
   }
   const int was_shown = writer_.cursor_shown;
   frame_.clear();
-  writer_frame(&writer_, screen_cells(), width_, height_, cur, &frame_);
+  writer_frame(&writer_, cells_to_show(), width_, height_, cur, &frame_);
   // Showing it may reset the shape (the Linux console's cnorm does).
   if (writer_.cursor_shown == 1 && was_shown != 1) shown_look_ = CursorLook::hidden;
   if (writer_.cursor_shown == 1 && look != shown_look_ && look != CursorLook::hidden) {
@@ -310,6 +314,48 @@ void TerminalDevice::present() {
     term_decoder_expect_reply(&dec_, now_ms() + TERM_REPLY_WINDOW_MS);
   }
   asking_ = false;
+}
+
+// The colour depth the options ask for, over what the description says: monochrome styles,
+// or the PC colours' values as SGR parameters (where the SGR is one combined sequence).
+void TerminalDevice::set_colours(const TerminalOptions& opts) {
+  TerminalColour depth = opts.colour;
+  Rgb palette[16];
+  const bool own = opts.palette != nullptr && palette_parse(opts.palette, palette);
+  const char* colorterm = std::getenv("COLORTERM");
+  const bool direct = terminfo_flag("RGB") || terminfo_flag("Tc") ||
+                      (colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 ||
+                                                std::strcmp(colorterm, "24bit") == 0));
+  if (depth == TerminalColour::automatic && own)
+    depth = direct ? TerminalColour::rgb
+                   : terminfo_num("colors") >= 256 ? TerminalColour::ansi256 : depth;
+  mono_ = writer_.mono = depth == TerminalColour::mono;
+  if (depth == TerminalColour::automatic || mono_ || !writer_.combine_sgr) return;
+  if (!own) std::copy(std::begin(VGA_PALETTE), std::end(VGA_PALETTE), palette);
+  writer_.caps.colors = std::max(writer_.caps.colors, 16);
+  for (int pc = 0; pc < 16; ++pc) {
+    const int ansi = pc_to_ansi(pc);
+    if (depth == TerminalColour::ansi16) {
+      writer_.fg_param[ansi] = std::to_string(ansi < 8 ? 30 + ansi : 90 + ansi - 8);
+      writer_.bg_param[ansi] = std::to_string(ansi < 8 ? 40 + ansi : 100 + ansi - 8);
+    } else {
+      writer_.fg_param[ansi] = colour_param(palette[pc], false, depth == TerminalColour::rgb);
+      writer_.bg_param[ansi] = colour_param(palette[pc], true, depth == TerminalColour::rgb);
+    }
+  }
+}
+
+// The screen's cells, or their monochrome styles.
+const Cell* TerminalDevice::cells_to_show() {
+  const Cell* cells = screen_cells();
+  if (!mono_) return cells;
+  mono_cells_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  for (int r = 0; r < height_; ++r) {
+    const Cell* row = cells + static_cast<std::size_t>(r) * static_cast<std::size_t>(width_);
+    Cell* to = mono_cells_.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width_);
+    for (int x = 0; x < width_; ++x) to[x] = Cell{row[x].ch, mono_attr(row, width_, x)};
+  }
+  return mono_cells_.data();
 }
 
 // The terminal answered the keyboard query: from now on it is in the protocol while the

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "screen_writer.h"
+#include "terminal_options.h"
 #include "term_map.h"
 
 namespace textui {
@@ -64,6 +65,8 @@ class TerminalDevice : public Device {
   void read_mouse();
   void terminal_gone();
   void keys_pushed();
+  void set_colours(const TerminalOptions& opts);
+  const Cell* cells_to_show();
   bool tell_lost();  // true once, when the program is to hear that the terminal is gone
 
   int in_fd_ = -1, out_fd_ = -1, pipe_r_ = -1;
@@ -93,6 +96,8 @@ class TerminalDevice : public Device {
   bool asking_ = false;    // the queries go out with the next frame
   bool awaiting_ = false;  // they went out; the device-attributes answer has not come
   std::string on_;       // what takes the terminal again after a stop
+  bool mono_ = false;            // cells go out as monochrome styles
+  std::vector<Cell> mono_cells_;  // the screen's cells as those styles
   bool filled_ = false;  // the last read filled its buffer: more is waiting
   std::uint64_t last_look_ms_ = 0;  // input was last looked for
   unsigned tone_hz_ = 0;

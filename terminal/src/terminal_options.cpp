@@ -4,6 +4,8 @@
 #include <textui/platform/screen.h>
 #include <textui/terminal/decoder.h>
 
+#include "term_colour.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +53,40 @@ void resolve_code_page(int* page) {
                  ENV_CODEPAGE, v, page_list().c_str());
 }
 
+// TEXTUI_COLOR, else NO_COLOR (no-color.org: set and not empty), over the record.
+void resolve_colour(TerminalColour* colour) {
+  if (const char* n = std::getenv(ENV_NO_COLOR); n != nullptr && *n != '\0')
+    *colour = TerminalColour::mono;
+  const char* v = std::getenv(ENV_COLOR);
+  if (v == nullptr || *v == '\0') return;
+  constexpr struct {
+    const char* name;
+    TerminalColour colour;
+  } kNames[] = {{"mono", TerminalColour::mono},
+                {"16", TerminalColour::ansi16},
+                {"256", TerminalColour::ansi256},
+                {"rgb", TerminalColour::rgb}};
+  for (const auto& n : kNames) {
+    if (std::strcmp(v, n.name) == 0) {
+      *colour = n.colour;
+      return;
+    }
+  }
+  std::fprintf(stderr, "textui: %s=%s is none of mono, 16, 256, rgb; ignored\n", ENV_COLOR, v);
+}
+
+void resolve_palette(const char** palette) {
+  Rgb p[16];
+  if (const char* v = std::getenv(ENV_PALETTE); v != nullptr && *v != '\0') {
+    if (palette_parse(v, p))
+      *palette = v;
+    else
+      std::fprintf(stderr, "textui: %s=%s is neither vga nor sixteen #RRGGBB; ignored\n",
+                   ENV_PALETTE, v);
+  }
+  if (*palette != nullptr && !palette_parse(*palette, p)) *palette = nullptr;
+}
+
 bool g_settings_set = false;
 TerminalOptions g_settings;
 
@@ -65,6 +101,8 @@ TerminalOptions terminal_options_resolve(const TerminalOptions* given) {
   env_switch(ENV_CURSOR, "visible", "hidden", &o.focus_cursor_visible);
   env_switch(ENV_SYNC, "1", "0", &o.synchronized_output);
   env_switch(ENV_KEYS, "progressive", "legacy", &o.keyboard_protocol);
+  resolve_colour(&o.colour);
+  resolve_palette(&o.palette);
   resolve_code_page(&o.code_page);
   o.esc_delay_ms = static_cast<int>(
       std::min<unsigned>(o.esc_delay_ms < 0 ? TERM_ESC_DELAY_DEFAULT_MS

@@ -17,6 +17,9 @@ inline constexpr const char* ENV_CURSOR = "TEXTUI_CURSOR";        // visible/hid
 inline constexpr const char* ENV_SYNC = "TEXTUI_SYNC";            // 0/1
 inline constexpr const char* ENV_CODEPAGE = "TEXTUI_CODEPAGE";    // 437, 850, 852 ...
 inline constexpr const char* ENV_KEYS = "TEXTUI_KEYS";            // progressive/legacy
+inline constexpr const char* ENV_COLOR = "TEXTUI_COLOR";          // mono/16/256/rgb
+inline constexpr const char* ENV_NO_COLOR = "NO_COLOR";           // non-empty: mono
+inline constexpr const char* ENV_PALETTE = "TEXTUI_PALETTE";      // vga or 16 #RRGGBB
 
 // terminal_options_resolve: *given (null: the defaults) with the environment's settings
 // applied, the Esc delay and screen size put within their limits. A value the variable

@@ -16,7 +16,7 @@ class Options : public ::testing::Test {
   void SetUp() override {
     for (const char* v : {ENV_ALTSCREEN, ENV_MOUSE, ENV_ESCDELAY, ENV_CTRL_Z, ENV_SCREEN,
                           ENV_WHEEL, ENV_CURSOR, ENV_SYNC, ENV_CODEPAGE,
-                          ENV_KEYS})
+                          ENV_KEYS, ENV_COLOR, ENV_NO_COLOR, ENV_PALETTE})
       unsetenv(v);
   }
 };
@@ -152,6 +152,46 @@ TEST_F(Options, SettingsAreTheDefaultsUntilSet) {
   terminal_settings_set(mine);
   EXPECT_FALSE(terminal_settings().wheel);
   EXPECT_TRUE(terminal_settings().alt_screen);
+}
+
+}  // namespace
+}  // namespace textui
+
+namespace textui {
+namespace {
+
+class ColourOptions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* v : {ENV_COLOR, ENV_NO_COLOR, ENV_PALETTE}) unsetenv(v);
+  }
+  void TearDown() override { SetUp(); }
+};
+
+TEST_F(ColourOptions, NoColorTextuiColorAndPalette) {
+  EXPECT_EQ(terminal_options_resolve(nullptr).colour, TerminalColour::automatic);
+  setenv(ENV_NO_COLOR, "", 1);  // set but empty: no-color.org says it does nothing
+  EXPECT_EQ(terminal_options_resolve(nullptr).colour, TerminalColour::automatic);
+  setenv(ENV_NO_COLOR, "1", 1);
+  EXPECT_EQ(terminal_options_resolve(nullptr).colour, TerminalColour::mono);
+  const struct {
+    const char* value;
+    TerminalColour want;
+  } cases[] = {{"16", TerminalColour::ansi16}, {"256", TerminalColour::ansi256},
+               {"rgb", TerminalColour::rgb},  {"mono", TerminalColour::mono},
+               {"many", TerminalColour::mono}};  // refused: NO_COLOR's choice stays
+  for (const auto& c : cases) {
+    setenv(ENV_COLOR, c.value, 1);
+    EXPECT_EQ(terminal_options_resolve(nullptr).colour, c.want) << c.value;
+  }
+  TerminalOptions given;
+  given.palette = "vga";
+  EXPECT_STREQ(terminal_options_resolve(&given).palette, "vga");
+  setenv(ENV_PALETTE, "#12", 1);  // refused: the program's stays
+  EXPECT_STREQ(terminal_options_resolve(&given).palette, "vga");
+  given.palette = "bright";  // not a palette: none
+  unsetenv(ENV_PALETTE);
+  EXPECT_EQ(terminal_options_resolve(&given).palette, nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "screen_writer.h"
+#include "term_colour.h"
 
 namespace textui {
 namespace {
@@ -519,6 +520,42 @@ TEST(Writer, PaddingIsRemoved) {
   EXPECT_EQ(writer_strip_padding("\x1b[H\x1b[J$<50>"), "\x1b[H\x1b[J");
   EXPECT_EQ(writer_strip_padding("\x1b[1m$<2/>x"), "\x1b[1mx");
   EXPECT_EQ(writer_strip_padding("$5"), "$5");
+}
+
+}  // namespace
+}  // namespace textui
+
+namespace textui {
+namespace {
+
+// Monochrome styles go out as SGR parameters: added where the terminal keeps the others,
+// from a reset where one goes off.
+TEST(Writer, MonochromeStylesAsSgr) {
+  WriterCaps caps = xterm_caps();
+  caps.smul = "\x1b[4m";
+  caps.dim = "\x1b[2m";
+  Fixture f(caps, 80, 25);
+  f.w.mono = true;
+  std::fill(f.cells.begin(), f.cells.end(), Cell{' ', 0});
+  f.frame();
+  // From a reverse cell written last, with the cursor after it.
+  f.put(2, 10, "ab", MONO_REVERSE);
+  f.frame();
+  const struct {
+    const char* text;
+    std::uint8_t styles;
+    const char* expect;
+  } steps[] = {
+      {"c", MONO_REVERSE | MONO_UNDERLINE, "\x1b[4mc"},
+      {"d", MONO_REVERSE, "\x1b[0;7md"},
+      {"e", MONO_DIM, "\x1b[0;2me"},
+      {"f", 0, "\x1b[mf"},
+  };
+  int col = 12;
+  for (const auto& s : steps) {
+    f.put(2, col++, s.text, s.styles);
+    EXPECT_EQ(f.frame(), s.expect) << s.text;
+  }
 }
 
 }  // namespace

@@ -18,6 +18,15 @@ enum class TerminalSignals : std::uint8_t {
   none,
 };
 
+// How many colours the device uses.
+enum class TerminalColour : std::uint8_t {
+  automatic,  // the terminal's own sixteen, as its description says (monochrome where NO_COLOR)
+  mono,       // none: reverse, underline and dim say what colours would
+  ansi16,     // the sixteen ANSI colours, whatever the description says
+  ansi256,    // the 256-colour palette's nearest to each PC colour
+  rgb,        // the PC colours as 24-bit values
+};
+
 // The choices a program makes at start. Defaults are those of terminal_start(); where the
 // user's environment sets a variable (named beside each field), the variable wins.
 struct TerminalOptions {
@@ -33,6 +42,11 @@ struct TerminalOptions {
   // TEXTUI_KEYS=progressive/legacy: where the terminal answers the progressive keyboard
   // protocol's query, keys come unambiguously (a lone Esc acts at once)
   bool keyboard_protocol = true;
+  // TEXTUI_COLOR=mono/16/256/rgb (a non-empty NO_COLOR: mono): the colour depth
+  TerminalColour colour = TerminalColour::automatic;
+  // TEXTUI_PALETTE=vga or sixteen #RRGGBB: the PC colours' exact values, sent where the
+  // terminal takes direct colour (or the 256 colours' nearest); null: the terminal's own
+  const char* palette = nullptr;
   bool set_locale = true;             // call setlocale(LC_ALL, "") (the page's glyphs need
                                       // UTF-8 or the locale's own charset)
   // TEXTUI_CODEPAGE=N: the screen's code page, one of CODE_PAGES (437, 850, 852, 857, 866,
