@@ -201,6 +201,7 @@ bool TerminalDevice::open(int in_fd, int out_fd) {
   g_sig.raw = t;
   // From here a signal gives the terminal back: its modes now, the rest once prepared.
   g_sig.active = 1;
+  if (opts.hold_stderr) stderr_hold();
 
   winsize ws{};
   if (::ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -266,6 +267,7 @@ void TerminalDevice::close() {
   if (ready_) {
     send(off_);
     tcsetattr(out_fd_, TCSADRAIN, &g_sig.orig);
+    stderr_release();
     terminfo_release();
     ready_ = false;
   }
@@ -570,8 +572,12 @@ void TerminalDevice::poll() {
   const std::uint64_t now = now_ms();
   if (!input && now != last_look_ms_) {
     last_look_ms_ = now;
-    pollfd fds[3] = {{in_fd_, POLLIN, 0}, {pipe_r_, POLLIN, 0}, {g_sig.gpm_fd, POLLIN, 0}};
-    if (::poll(fds, g_sig.gpm_fd >= 0 ? 3 : 2, 0) > 0) {
+    pollfd fds[4] = {{in_fd_, POLLIN, 0},
+                     {pipe_r_, POLLIN, 0},
+                     {g_sig.gpm_fd, POLLIN, 0},
+                     {g_sig.err.pipe_r, POLLIN, 0}};
+    if (::poll(fds, 4, 0) > 0) {
+      if (fds[3].revents != 0) stderr_take();
       input = fds[0].revents != 0;
       messages = fds[1].revents != 0;
       mouse = fds[2].revents != 0;
@@ -604,8 +610,13 @@ void TerminalDevice::wait() {
     const std::uint64_t now = now_ms();
     timeout = at > now ? static_cast<int>(std::min<std::uint64_t>(at - now, 60'000)) : 0;
   }
-  pollfd fds[3] = {{in_fd_, POLLIN, 0}, {pipe_r_, POLLIN, 0}, {g_sig.gpm_fd, POLLIN, 0}};
-  const int r = ::poll(fds, g_sig.gpm_fd >= 0 ? 3 : 2, timeout);
+  // poll passes over the entries without a descriptor (-1).
+  pollfd fds[4] = {{in_fd_, POLLIN, 0},
+                   {pipe_r_, POLLIN, 0},
+                   {g_sig.gpm_fd, POLLIN, 0},
+                   {g_sig.err.pipe_r, POLLIN, 0}};
+  const int r = ::poll(fds, 4, timeout);
+  if (r > 0 && fds[3].revents != 0) stderr_take();
   if (r < 0 && errno != EINTR) terminal_gone();
   if (r > 0 && (fds[0].revents & (POLLERR | POLLNVAL)) != 0) terminal_gone();
   // POLLHUP with nothing left to read shows as end of input in read_input.

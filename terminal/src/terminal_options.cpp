@@ -101,6 +101,7 @@ TerminalOptions terminal_options_resolve(const TerminalOptions* given) {
   env_switch(ENV_CURSOR, "visible", "hidden", &o.focus_cursor_visible);
   env_switch(ENV_SYNC, "1", "0", &o.synchronized_output);
   env_switch(ENV_KEYS, "progressive", "legacy", &o.keyboard_protocol);
+  env_switch(ENV_STDERR, "hold", "pass", &o.hold_stderr);
   resolve_colour(&o.colour);
   resolve_palette(&o.palette);
   resolve_code_page(&o.code_page);

@@ -20,6 +20,7 @@ inline constexpr const char* ENV_KEYS = "TEXTUI_KEYS";            // progressive
 inline constexpr const char* ENV_COLOR = "TEXTUI_COLOR";          // mono/16/256/rgb
 inline constexpr const char* ENV_NO_COLOR = "NO_COLOR";           // non-empty: mono
 inline constexpr const char* ENV_PALETTE = "TEXTUI_PALETTE";      // vga or 16 #RRGGBB
+inline constexpr const char* ENV_STDERR = "TEXTUI_STDERR";        // hold/pass
 
 // terminal_options_resolve: *given (null: the defaults) with the environment's settings
 // applied, the Esc delay and screen size put within their limits. A value the variable

@@ -89,9 +89,13 @@ void restore_async() {
   write_all(g_sig.out_fd, g_sig.restore, g_sig.restore_len);
   tcsetattr(g_sig.out_fd, TCSADRAIN, &g_sig.orig);
   if (g_sig.caller_in_fd >= 0) ::fcntl(g_sig.caller_in_fd, F_SETFL, g_sig.caller_in_flags);
+  // On the restored terminal: what the program said meanwhile, and what it says from here
+  // (a crash report among it).
+  stderr_show();
 }
 
 void reenter_async() {
+  stderr_held_again();
   tcsetattr(g_sig.out_fd, TCSADRAIN, &g_sig.raw);
   if (g_sig.caller_in_fd >= 0)
     ::fcntl(g_sig.caller_in_fd, F_SETFL, g_sig.caller_in_flags | O_NONBLOCK);
@@ -216,6 +220,86 @@ Handler handler_for(SigKind kind) {
 }
 
 }  // namespace
+
+bool stderr_hold() {
+  HeldStderr& e = g_sig.err;
+  if (e.saved >= 0 || !::isatty(2)) return false;
+  int p[2];
+  if (!nonblocking_pipe(p)) return false;
+  // A burst the device has not read yet is dropped rather than let it block the program.
+  e.saved = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+  if (e.saved < 0 || ::dup2(p[1], 2) < 0) {
+    for (int fd : {p[0], p[1], e.saved})
+      if (fd >= 0) ::close(fd);
+    e.saved = -1;
+    return false;
+  }
+  e.pipe_r = p[0];
+  e.pipe_w = p[1];
+  e.head_len = e.tail_end = e.tail_len = 0;
+  e.dropped = 0;
+  return true;
+}
+
+void stderr_take() {
+  HeldStderr& e = g_sig.err;
+  if (e.pipe_r < 0) return;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(e.pipe_r, buf, sizeof buf)) > 0) {
+    for (ssize_t i = 0; i < n; ++i) {
+      if (e.head_len < STDERR_HEAD_MAX) {
+        e.head[e.head_len++] = buf[i];
+        continue;
+      }
+      if (e.tail_len == STDERR_TAIL_MAX) ++e.dropped;
+      e.tail[e.tail_end] = buf[i];
+      e.tail_end = (e.tail_end + 1) % STDERR_TAIL_MAX;
+      if (e.tail_len < STDERR_TAIL_MAX) ++e.tail_len;
+    }
+  }
+}
+
+void stderr_show() {
+  HeldStderr& e = g_sig.err;
+  if (e.saved < 0) return;
+  stderr_take();
+  ::dup2(e.saved, 2);
+  write_all(e.saved, e.head, std::min(e.head_len, STDERR_HEAD_MAX));
+  if (e.dropped > 0) {
+    char note[96] = "\n[textui: ";
+    std::size_t len = std::strlen(note);
+    char digits[24];
+    int n = 0;
+    for (unsigned long long d = e.dropped; d > 0 && n < 24; d /= 10)
+      digits[n++] = static_cast<char>('0' + d % 10);
+    while (n > 0) note[len++] = digits[--n];
+    const char* rest = " bytes of standard error left out]\n";
+    std::memcpy(note + len, rest, std::strlen(rest));
+    write_all(e.saved, note, len + std::strlen(rest));
+  }
+  const std::size_t tail_len = std::min(e.tail_len, STDERR_TAIL_MAX);
+  const std::size_t start = (e.tail_end + STDERR_TAIL_MAX - tail_len) % STDERR_TAIL_MAX;
+  const std::size_t first = std::min(tail_len, STDERR_TAIL_MAX - start);
+  write_all(e.saved, e.tail + start, first);
+  write_all(e.saved, e.tail, tail_len - first);
+  e.head_len = e.tail_end = e.tail_len = 0;
+  e.dropped = 0;
+}
+
+void stderr_held_again() {
+  if (g_sig.err.saved >= 0 && g_sig.err.pipe_w >= 0) ::dup2(g_sig.err.pipe_w, 2);
+}
+
+void stderr_release() {
+  HeldStderr& e = g_sig.err;
+  if (e.saved < 0) return;
+  stderr_show();
+  for (int* fd : {&e.pipe_r, &e.pipe_w, &e.saved}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+}
 
 void write_all(int fd, const char* s, std::size_t n) {
   while (n > 0) {

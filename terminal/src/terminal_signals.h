@@ -18,6 +18,23 @@ inline constexpr char MSG_RESIZE = 'W';
 inline constexpr char MSG_CONTINUED = 'C';  // back from a stop or a handler: repaint
 inline constexpr char MSG_HANGUP = 'H';     // the terminal hung up
 
+// Standard error while the UI is up: the first and the last this many bytes are kept, and
+// what came between them is counted and said to be left out.
+inline constexpr std::size_t STDERR_HEAD_MAX = 32 * 1024;
+inline constexpr std::size_t STDERR_TAIL_MAX = 32 * 1024;
+
+// Standard error held in a pipe the device reads, written out whenever the terminal is given
+// back. Static storage only: the signal handlers show it.
+struct HeldStderr {
+  int saved = -1;             // the program's own standard error (the terminal)
+  int pipe_r = -1, pipe_w = -1;
+  char head[STDERR_HEAD_MAX] = {};
+  std::size_t head_len = 0;
+  char tail[STDERR_TAIL_MAX] = {};  // a ring: tail_len bytes ending before tail_end
+  std::size_t tail_end = 0, tail_len = 0;
+  unsigned long long dropped = 0;  // bytes between head and tail
+};
+
 struct SignalShared {
   int out_fd = -1;
   int pipe_w = -1;
@@ -37,6 +54,7 @@ struct SignalShared {
   // whenever the terminal is given back. -1: none.
   volatile sig_atomic_t caller_in_fd = -1;
   int caller_in_flags = 0;
+  HeldStderr err;
 };
 extern SignalShared g_sig;
 
@@ -48,6 +66,20 @@ void write_str(const char* s);
 // copy_into: s into a fixed buffer for the handlers, cut at cap_size.
 void copy_into(char* dst, std::size_t cap_size, std::size_t* len, const char* s,
                std::size_t n);
+// stderr_hold: from now on descriptor 2 writes into a pipe the device reads (stderr_take);
+// false, nothing changed, where standard error is no terminal or no pipe can be made.
+bool stderr_hold();
+// stderr_take: what waits in the pipe into the held bytes. Async-signal-safe.
+void stderr_take();
+// stderr_show: everything held (the pipe drained) written to the program's standard error,
+// and descriptor 2 that again until stderr_held_again; nothing where none is held.
+// Async-signal-safe.
+void stderr_show();
+// stderr_held_again: descriptor 2 writes into the pipe again (the terminal is taken again).
+// Async-signal-safe.
+void stderr_held_again();
+// stderr_release: shows what is held and gives descriptor 2 back for good.
+void stderr_release();
 // install_signals: with chain, the device's handlers for every signal of its table that the
 // program has not ignored, keeping what the program had; with none, nothing. Records whether
 // the program can be stopped (SIGTSTP not ignored) either way.

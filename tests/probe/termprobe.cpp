@@ -13,7 +13,7 @@
 // It shows "termprobe ready" and the last key ("key 0x1E61"). 'm' opens a menu whose F1 help
 // opens a message box (three loops nested); 'f' fills the screen with a pattern of letters, each
 // cell in its own colours, and "filled" (a frame of every cell, for slow readers); Ctrl-X quits with 0; Esc in the main loop ends
-// with 3, logging "unwound"; 's' stops the terminal and ends with 5, logging "stopped
+// with 3, logging "unwound"; 'e' writes a line on stderr, '!' aborts; 's' stops the terminal and ends with 5, logging "stopped
 // restored" or "stopped raw" and whether every signal's action is the program's again.
 #include <fcntl.h>
 #include <signal.h>
@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -33,6 +34,8 @@ constexpr KeyCode KC_CTRL_X = 0x2D18;
 constexpr KeyCode KC_LOWER_M = 0x326D;
 constexpr KeyCode KC_LOWER_S = 0x1F73;
 constexpr KeyCode KC_LOWER_F = 0x2166;
+constexpr KeyCode KC_LOWER_E = 0x1265;
+constexpr KeyCode KC_EXCLAMATION = 0x0221;
 
 struct SigName {
   int sig;
@@ -179,6 +182,10 @@ int main(int argc, char** argv) {
     if (k == KC_CTRL_X) return 0;
     if (k == KC_LOWER_M) run_menu();
     if (k == KC_LOWER_F) fill_screen();
+    // What a program or a library says on standard error while the UI is up; an assertion
+    // that fails.
+    if (k == KC_LOWER_E) std::fprintf(stderr, "termprobe: a line on stderr\n");
+    if (k == KC_EXCLAMATION) std::abort();
     if (k == KC_ESC) {
       log_line("unwound", terminal_lost() ? " lost" : "");
       terminal_stop();

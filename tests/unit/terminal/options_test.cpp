@@ -14,9 +14,9 @@ namespace {
 class Options : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* v : {ENV_ALTSCREEN, ENV_MOUSE, ENV_ESCDELAY, ENV_CTRL_Z, ENV_SCREEN,
-                          ENV_WHEEL, ENV_CURSOR, ENV_SYNC, ENV_CODEPAGE,
-                          ENV_KEYS, ENV_COLOR, ENV_NO_COLOR, ENV_PALETTE})
+    for (const char* v :
+         {ENV_ALTSCREEN, ENV_MOUSE, ENV_ESCDELAY, ENV_CTRL_Z, ENV_SCREEN, ENV_STDERR, ENV_WHEEL,
+          ENV_CURSOR, ENV_SYNC, ENV_CODEPAGE, ENV_KEYS, ENV_COLOR, ENV_NO_COLOR, ENV_PALETTE})
       unsetenv(v);
   }
 };
@@ -75,6 +75,7 @@ TEST_F(Options, EnvironmentOverridesTheRecordBothWays) {
   given.focus_cursor_visible = true;
   given.synchronized_output = false;
   given.keyboard_protocol = false;
+  given.hold_stderr = false;
   given.esc_delay_ms = 300;
   given.screen_cols = 40;
   given.screen_rows = 10;
@@ -85,11 +86,12 @@ TEST_F(Options, EnvironmentOverridesTheRecordBothWays) {
   setenv(ENV_CURSOR, "hidden", 1);
   setenv(ENV_SYNC, "1", 1);
   setenv(ENV_KEYS, "progressive", 1);
+  setenv(ENV_STDERR, "hold", 1);
   setenv(ENV_ESCDELAY, "100", 1);
   setenv(ENV_SCREEN, "80x25", 1);
   TerminalOptions o = terminal_options_resolve(&given);
-  EXPECT_TRUE(o.alt_screen && o.mouse && o.wheel && o.synchronized_output &&
-              o.keyboard_protocol);
+  EXPECT_TRUE(o.alt_screen && o.mouse && o.wheel && o.synchronized_output && o.keyboard_protocol &&
+              o.hold_stderr);
   EXPECT_FALSE(o.ctrl_z_key || o.focus_cursor_visible);
   EXPECT_EQ(o.esc_delay_ms, 100);
   EXPECT_EQ(o.screen_cols, 80);
@@ -102,9 +104,10 @@ TEST_F(Options, EnvironmentOverridesTheRecordBothWays) {
   setenv(ENV_CURSOR, "visible", 1);
   setenv(ENV_SYNC, "0", 1);
   setenv(ENV_KEYS, "legacy", 1);
+  setenv(ENV_STDERR, "pass", 1);
   o = terminal_options_resolve(nullptr);
-  EXPECT_FALSE(o.alt_screen || o.mouse || o.wheel || o.synchronized_output ||
-               o.keyboard_protocol);
+  EXPECT_FALSE(o.alt_screen || o.mouse || o.wheel || o.synchronized_output || o.keyboard_protocol ||
+               o.hold_stderr);
   EXPECT_TRUE(o.ctrl_z_key && o.focus_cursor_visible);
 }
 
@@ -177,8 +180,10 @@ TEST_F(ColourOptions, NoColorTextuiColorAndPalette) {
   const struct {
     const char* value;
     TerminalColour want;
-  } cases[] = {{"16", TerminalColour::ansi16}, {"256", TerminalColour::ansi256},
-               {"rgb", TerminalColour::rgb},  {"mono", TerminalColour::mono},
+  } cases[] = {{"16", TerminalColour::ansi16},
+               {"256", TerminalColour::ansi256},
+               {"rgb", TerminalColour::rgb},
+               {"mono", TerminalColour::mono},
                {"many", TerminalColour::mono}};  // refused: NO_COLOR's choice stays
   for (const auto& c : cases) {
     setenv(ENV_COLOR, c.value, 1);

@@ -47,6 +47,11 @@ struct TerminalOptions {
   // TEXTUI_PALETTE=vga or sixteen #RRGGBB: the PC colours' exact values, sent where the
   // terminal takes direct colour (or the 256 colours' nearest); null: the terminal's own
   const char* palette = nullptr;
+  // TEXTUI_STDERR=hold/pass: while the UI is up, what goes to a standard error that is the
+  // terminal is held (the first and last 32 KiB) and written out whenever the terminal is
+  // given back (stop, suspend, a signal that ends the program), so it never garbles the
+  // screen and a crash report is still shown
+  bool hold_stderr = true;
   bool set_locale = true;             // call setlocale(LC_ALL, "") (the page's glyphs need
                                       // UTF-8 or the locale's own charset)
   // TEXTUI_CODEPAGE=N: the screen's code page, one of CODE_PAGES (437, 850, 852, 857, 866,
