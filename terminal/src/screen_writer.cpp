@@ -238,6 +238,13 @@ void write_cell(ScreenWriter* w, int r, int c, Cell cell, std::string* out) {
   advance(w, r, c + 1);
 }
 
+// Some cell of row r from column `from` on (before `last`) is not yet as the frame has it.
+bool changed_after(const ScreenWriter* w, const Cell* row, int r, int from, int last) {
+  for (int c = from; c < last; ++c)
+    if (changed(w, r, c, row[c])) return true;
+  return false;
+}
+
 void write_row(ScreenWriter* w, const Cell* row, int r, int ncols, bool to_edge,
                std::string* out) {
   // The bottom right cell would scroll a terminal that wraps at once.
@@ -274,8 +281,9 @@ void write_row(ScreenWriter* w, const Cell* row, int r, int ncols, bool to_edge,
       if (erasable && caps.ech) {
         ech = caps.ech(n, 0);
         std::string h;
-        // The cursor stays: what it costs to get past the erased cells counts too.
-        if (c + n < w->cols && horizontal(w, r, c, c + n, &h)) ech += h;
+        // The cursor stays: what it costs to get past the erased cells counts too, unless
+        // nothing more of the row changes and the next motion starts from anywhere.
+        if (changed_after(w, row, r, c + n, last) && horizontal(w, r, c, c + n, &h)) ech += h;
       }
       const bool use_rep = !rep.empty() && rep.size() < write_cost &&
                            (ech.empty() || rep.size() <= ech.size());

@@ -422,6 +422,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "x\x1b[9b"},
         BytesCase{"no repeat on a VT100", kVt100, {{10, "12"}}, {{12, "xxxxxx"}}, 0x1F,
                   "xxxxxx"},
+        BytesCase{"trailing blanks erased where nothing after them changes", kXterm,
+                  {{10, "123456"}, {30, "x"}}, {{11, "     "}}, 0x1F, "\x1b[20D\x1b[5X"},
         BytesCase{"erase characters on the console", kLinux, {{10, "1234567890123456"}},
                   {{10, "            "}}, 0x1F, "\x1b[16D\x1b[12X"}),
     [](const auto& info) {
