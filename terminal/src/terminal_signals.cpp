@@ -13,6 +13,20 @@
 
 #include "os_calls.h"
 
+// A sanitizer that finds a fault reports it and ends the process without a signal: its death
+// callback gives the terminal back and shows the report held with standard error.
+#if defined(__SANITIZE_ADDRESS__)
+#define TEXTUI_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define TEXTUI_SANITIZED 1
+#endif
+#endif
+#if TEXTUI_SANITIZED && __has_include(<sanitizer/common_interface_defs.h>)
+#include <sanitizer/common_interface_defs.h>
+#define TEXTUI_SANITIZER_DEATH 1
+#endif
+
 namespace textui {
 
 SignalShared g_sig;
@@ -221,6 +235,19 @@ Handler handler_for(SigKind kind) {
 
 }  // namespace
 
+#if TEXTUI_SANITIZER_DEATH
+namespace {
+void on_sanitizer_death() {
+  if (g_sig.active) {
+    g_sig.active = 0;
+    restore_async();
+  } else {
+    stderr_show();
+  }
+}
+}  // namespace
+#endif
+
 bool stderr_hold() {
   HeldStderr& e = g_sig.err;
   if (e.saved >= 0 || !::isatty(2)) return false;
@@ -236,6 +263,9 @@ bool stderr_hold() {
   }
   e.pipe_r = p[0];
   e.pipe_w = p[1];
+#if TEXTUI_SANITIZER_DEATH
+  __sanitizer_set_death_callback(on_sanitizer_death);
+#endif
   e.head_len = e.tail_end = e.tail_len = 0;
   e.dropped = 0;
   return true;
