@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <textui/platform/code_page.h>
 #include <textui/platform/keyboard.h>
+#include <textui/platform/quote.h>
 #include <textui/platform/keys.h>
 #include <textui/platform/mouse_driver.h>
 #include <textui/platform/screen.h>
@@ -101,13 +102,13 @@ bool TerminalDevice::start_terminfo() {
   }
   if (term_.empty()) {
     std::fprintf(stderr, "textui: no terminal description for TERM=%s, nor for xterm\n",
-                 env_term != nullptr ? env_term : "(unset)");
+                 env_term != nullptr ? quote_for_message(env_term).c_str() : "(unset)");
     return false;
   }
   if (env_term == nullptr || term_ != env_term)
-    std::fprintf(stderr, "textui: %s \"%s\", using %s\n",
+    std::fprintf(stderr, "textui: %s %s, using %s\n",
                  blind ? "terminal type that cannot place the cursor" : "unknown terminal type",
-                 env_term != nullptr ? env_term : "", term_.c_str());
+                 quote_for_message(env_term != nullptr ? env_term : "").c_str(), term_.c_str());
   return true;
 }
 

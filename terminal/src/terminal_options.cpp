@@ -1,6 +1,7 @@
 #include "terminal_options.h"
 
 #include <textui/platform/code_page.h>
+#include <textui/platform/quote.h>
 #include <textui/platform/screen.h>
 #include <textui/terminal/decoder.h>
 
@@ -25,7 +26,8 @@ void env_switch(const char* name, const char* on, const char* off, bool* value) 
   else if (std::strcmp(v, off) == 0)
     *value = false;
   else
-    std::fprintf(stderr, "textui: %s=%s is neither %s nor %s; ignored\n", name, v, on, off);
+    std::fprintf(stderr, "textui: %s=%s is neither %s nor %s; ignored\n", name,
+                 quote_for_message(v).c_str(), on, off);
 }
 
 std::string page_list() {
@@ -50,7 +52,7 @@ void resolve_code_page(int* page) {
     *page = asked;
   else
     std::fprintf(stderr, "textui: %s=%s is no code page provided here (%s); ignored\n",
-                 ENV_CODEPAGE, v, page_list().c_str());
+                 ENV_CODEPAGE, quote_for_message(v).c_str(), page_list().c_str());
 }
 
 // TEXTUI_COLOR, else NO_COLOR (no-color.org: set and not empty), over the record.
@@ -72,7 +74,8 @@ void resolve_colour(TerminalColour* colour) {
       return;
     }
   }
-  std::fprintf(stderr, "textui: %s=%s is none of mono, 16, 256, rgb; ignored\n", ENV_COLOR, v);
+  std::fprintf(stderr, "textui: %s=%s is none of mono, 16, 256, rgb; ignored\n", ENV_COLOR,
+               quote_for_message(v).c_str());
 }
 
 void resolve_palette(const char** palette) {
@@ -82,7 +85,7 @@ void resolve_palette(const char** palette) {
       *palette = v;
     else
       std::fprintf(stderr, "textui: %s=%s is neither vga nor sixteen #RRGGBB; ignored\n",
-                   ENV_PALETTE, v);
+                   ENV_PALETTE, quote_for_message(v).c_str());
   }
   if (*palette != nullptr && !palette_parse(*palette, p)) *palette = nullptr;
 }
@@ -120,7 +123,7 @@ TerminalOptions terminal_options_resolve(const TerminalOptions* given) {
       o.screen_rows = rows;
     } else {
       std::fprintf(stderr, "textui: %s=%s is no screen size such as 80x25; ignored\n",
-                   ENV_SCREEN, size);
+                   ENV_SCREEN, quote_for_message(size).c_str());
     }
   }
   if (o.screen_cols != 0 || o.screen_rows != 0) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <string>
+
 #include <textui/terminal/terminal.h>
 
 #include "terminal_options.h"
@@ -155,6 +157,24 @@ TEST_F(Options, SettingsAreTheDefaultsUntilSet) {
   terminal_settings_set(mine);
   EXPECT_FALSE(terminal_settings().wheel);
   EXPECT_TRUE(terminal_settings().alt_screen);
+}
+
+// A value that is no setting is quoted in the warning: escaped, cut, never sent as it is.
+TEST_F(Options, AWarningQuotesTheValueItIgnores) {
+  const std::string hostile = "\x1b]0;PWNED\x07" + std::string(100000, 'A');
+  for (const char* name :
+       {ENV_MOUSE, ENV_SCREEN, ENV_CODEPAGE, ENV_COLOR, ENV_PALETTE, ENV_ALTSCREEN}) {
+    SetUp();
+    setenv(name, hostile.c_str(), 1);
+    testing::internal::CaptureStderr();
+    terminal_options_resolve(nullptr);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find(std::string(name) + "=\"\\x1B]0;PWNED\\x07AAA"), std::string::npos)
+        << told;
+    EXPECT_NE(told.find("\"... (100010 bytes)"), std::string::npos) << told;
+    EXPECT_EQ(told.find('\x1b'), std::string::npos) << name;
+    EXPECT_LT(told.size(), 300u) << name;
+  }
 }
 
 }  // namespace
