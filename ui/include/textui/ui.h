@@ -5,6 +5,8 @@
 //
 // Errors are results (result.h), never exceptions, but for Result::value() on an error,
 // a program's own fault, and std::bad_alloc when memory runs out, as the standard library's.
+// An exception a callable of the program throws (an action, a help, a check) leaves the
+// widget's loop and goes on to the caller; the objects still put the screen back as they end.
 #pragma once
 
 #include <textui/ui/dialogs.h>
