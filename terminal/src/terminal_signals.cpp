@@ -363,24 +363,41 @@ void copy_into(char* dst, std::size_t cap_size, std::size_t* len, const char* s,
 
 // A signal the program was started with ignored (nohup, no job control) stays ignored.
 void install_signals(bool chain) {
-  struct sigaction tstp {};
-  sigaction(SIGTSTP, nullptr, &tstp);
-  g_tstp_ignored = tstp.sa_handler == SIG_IGN;
-  if (!chain) return;
+  if (!chain) {
+    struct sigaction tstp {};
+    sigaction(SIGTSTP, nullptr, &tstp);
+    g_tstp_ignored = tstp.sa_handler == SIG_IGN;
+    return;
+  }
+  // One call a signal sets the handler and reads the program's action. Everything is blocked
+  // meanwhile, so an ignored signal, whose action goes straight back, is never taken by the
+  // device's handler (one pending is discarded with the ignore).
+  sigset_t all, was;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &was);
   for (std::size_t i = 0; i < kCount; ++i) {
-    g_installed[i] = false;
-    sigaction(kSignals[i].sig, nullptr, &g_old[i]);
-    if ((g_old[i].sa_flags & SA_SIGINFO) == 0 && g_old[i].sa_handler == SIG_IGN) continue;
     struct sigaction sa {};
     sa.sa_sigaction = handler_for(kSignals[i].kind);
     sigemptyset(&sa.sa_mask);
     // On the alternate stack where the program set one up (a stack overflow's SIGSEGV can run
-    // nowhere else); calls interrupted as the program's own handler would have them.
-    const int restart = kSignals[i].kind == SigKind::ends ? g_old[i].sa_flags & SA_RESTART
-                                                          : SA_RESTART;
-    sa.sa_flags = SA_SIGINFO | SA_ONSTACK | restart;
-    g_installed[i] = sigaction(kSignals[i].sig, &sa, nullptr) == 0;
+    // nowhere else); calls interrupted as the program's own handler would have them (the
+    // default action restarts none).
+    const bool ends = kSignals[i].kind == SigKind::ends;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK | (ends ? 0 : SA_RESTART);
+    g_installed[i] = sigaction(kSignals[i].sig, &sa, &g_old[i]) == 0;
+    if (!g_installed[i]) continue;
+    const bool ignored =
+        (g_old[i].sa_flags & SA_SIGINFO) == 0 && g_old[i].sa_handler == SIG_IGN;
+    if (kSignals[i].sig == SIGTSTP) g_tstp_ignored = ignored;
+    if (ignored) {
+      sigaction(kSignals[i].sig, &g_old[i], nullptr);
+      g_installed[i] = false;
+    } else if (ends && (g_old[i].sa_flags & SA_RESTART) != 0) {
+      sa.sa_flags |= SA_RESTART;
+      sigaction(kSignals[i].sig, &sa, nullptr);
+    }
   }
+  pthread_sigmask(SIG_SETMASK, &was, nullptr);
 }
 
 void remove_signals() {
