@@ -88,8 +88,7 @@ int main() {
   if (form_load_explained(&form, kFormName, &err) != 0) {
     terminal_stop();
     if (err.open_error != 0) {
-      std::fprintf(stderr, "formdemo: the form \"%s\" cannot be opened: %s\n", kFormName,
-                   err.rule);
+      std::fprintf(stderr, "formdemo: the form \"%s\" cannot be opened: %s\n", kFormName, err.rule);
     } else if (err.offset < 0) {
       std::fprintf(stderr,
                    "formdemo: the form \"%s\" was not found along FORMS, the current directory "
@@ -107,8 +106,8 @@ int main() {
     form_free(&form);
     terminal_stop();
     std::fprintf(stderr,
-                 "formdemo: the screen of %d x %d is smaller than the form needs (%d x %d)\n", w,
-                 h, need_w, need_h);
+                 "formdemo: the screen of %d x %d is smaller than the form needs (%d x %d)\n", w, h,
+                 need_w, need_h);
     return kExitFailed;
   }
   form_find_field(&form, "pin", &g_pin_field);
@@ -123,7 +122,7 @@ int main() {
   form_hide(&form);
   form_free(&form);
   terminal_stop();
-  return result == FORM_EDIT_ACCEPTED   ? kExitAccepted
+  return result == FORM_EDIT_ACCEPTED    ? kExitAccepted
          : result == FORM_EDIT_CANCELLED ? kExitDiscarded
                                          : kExitFailed;
 }

@@ -20,7 +20,7 @@ struct Field {
   int x, y;  // window-relative start
   int max;   // characters the field holds
   char line[EDIT_MAX_LENGTH];
-  int p;  // cursor index, 0..max
+  int p;             // cursor index, 0..max
   char mask;         // what each character shows as, 0 for itself
   bool replace;      // the next printable key replaces the text
   bool refused;      // a character was refused since the last beep
@@ -126,12 +126,8 @@ bool scan_key(Field& f, std::uint8_t scan) {
     case SCAN_RIGHT:
       if (f.p < f.max) ++f.p;
       break;
-    case SCAN_HOME:
-      f.p = 0;
-      break;
-    case SCAN_END:
-      f.p = end_of_text(f);
-      break;
+    case SCAN_HOME: f.p = 0; break;
+    case SCAN_END: f.p = end_of_text(f); break;
     case SCAN_INS:
       g_insert_mode = static_cast<std::int16_t>(1 - g_insert_mode);
       show_mode_cursor();
@@ -147,8 +143,7 @@ bool scan_key(Field& f, std::uint8_t scan) {
       f.p = 0;
       rewrite_from(f, 0);
       return true;
-    default:
-      return false;
+    default: return false;
   }
   place_cursor(f);
   return true;
@@ -176,7 +171,7 @@ bool named(const EditLineOptions& opt, KeyCode k) {
   for (int i = 0; i < opt.end_key_count; ++i) {
     const KeyCode e = opt.end_keys[i];
     const bool same = key_char(k) != 0 ? key_char(e) == key_char(k)
-                                        : key_char(e) == 0 && key_scan(e) == key_scan(k);
+                                       : key_char(e) == 0 && key_scan(e) == key_scan(k);
     if (same) return true;
   }
   return false;

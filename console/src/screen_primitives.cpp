@@ -134,15 +134,9 @@ void set_cursor_shape(std::int16_t mode) {
   const bool mono = s.start == 11;
   const std::uint8_t low_end = mono ? 12 : 7;
   switch (mode) {
-    case CURSOR_INSERT:
-      video_set_cursor_shape(mono ? 8 : 4, low_end);
-      break;
-    case CURSOR_HIDDEN:
-      video_set_cursor_shape(VIDEO_CURSOR_OFF, low_end);
-      break;
-    default:
-      video_set_cursor_shape(s.start, s.end);
-      break;
+    case CURSOR_INSERT: video_set_cursor_shape(mono ? 8 : 4, low_end); break;
+    case CURSOR_HIDDEN: video_set_cursor_shape(VIDEO_CURSOR_OFF, low_end); break;
+    default: video_set_cursor_shape(s.start, s.end); break;
   }
 }
 

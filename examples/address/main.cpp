@@ -15,12 +15,16 @@ Result<Form> address_form() {
   b.add(Label{"Born:", 3, 3})
       .add(DateField{.name = "born", .column = 16, .row = 3, .max = RelativeDay::today});
   b.add(Label{"Kind:", 3, 4})
-      .add(ChoiceField{.name = "kind", .column = 16, .row = 4, .width = 8,
-                       .choices = {"Family", "Friend", "Work"}, .initial = 1});
+      .add(ChoiceField{.name = "kind",
+                       .column = 16,
+                       .row = 4,
+                       .width = 8,
+                       .choices = {"Family", "Friend", "Work"},
+                       .initial = 1});
   b.add(Label{"Card sent:", 3, 5}).add(YesNoField{.name = "card", .column = 16, .row = 5});
   b.add(Label{"Owes:", 3, 6})
-      .add(DecimalField{.name = "owes", .column = 16, .row = 6, .width = 9, .min = 0,
-                        .max = 99999.99});
+      .add(DecimalField{
+          .name = "owes", .column = 16, .row = 6, .width = 9, .min = 0, .max = 99999.99});
   return b.build();
 }
 // [/guide]
@@ -39,9 +43,9 @@ std::string summary(const Form& form) {
                   int(d->year()));
   }
   std::snprintf(owes, sizeof owes, "%.2f", *form.decimal("owes"));
-  return "Name: " + *form.text("name") + "\nBorn: " + born + "\nKind: " +
-         *form.choice_text("kind") + "\nCard sent: " + (*form.logical("card") ? "yes" : "no") +
-         "\nOwes: " + owes;
+  return "Name: " + *form.text("name") + "\nBorn: " + born +
+         "\nKind: " + *form.choice_text("kind") +
+         "\nCard sent: " + (*form.logical("card") ? "yes" : "no") + "\nOwes: " + owes;
 }
 
 int main() {

@@ -1,8 +1,8 @@
 // A form read from a form file: "order", which the build compiles with formc beside the
 // program (the loader finds it through FORMS, the current directory or PATH). The user fills
 // it in; F10 accepts it and a message box sums the order up, Esc cancels (status 1).
-#include <textui/textui.h>
 #include <textui/terminal/terminal.h>
+#include <textui/textui.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -36,8 +36,7 @@ int main() {
   if (result != FORM_EDIT_ACCEPTED) return 1;
 
   MessageBox box{};
-  msgbox_init(&box, "Ordered", make_attr(14, 2), make_attr(15, 2), make_attr(15, 2),
-              FRAME_SINGLE);
+  msgbox_init(&box, "Ordered", make_attr(14, 2), make_attr(15, 2), make_attr(15, 2), FRAME_SINGLE);
   msgbox_printf(&box, "%d x %s", static_cast<int>(count.as_long), item_text);
   msgbox_show(&box, 30, 10);
   msgbox_free(&box);

@@ -1,5 +1,5 @@
-#include <textui/textui.h>
 #include <textui/terminal/terminal.h>
+#include <textui/textui.h>
 
 int main() {
   if (!textui::terminal_start()) return 1;  // no terminal: a message on stderr

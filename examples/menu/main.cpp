@@ -1,7 +1,7 @@
 // A popup menu with hot keys: Up, Down and Enter choose, and so does an item's letter; Esc
 // ends it. The item chosen is shown in a message box and is the exit status (0 for Esc).
-#include <textui/textui.h>
 #include <textui/terminal/terminal.h>
+#include <textui/textui.h>
 
 #include <cstdint>
 
@@ -15,9 +15,9 @@ int main() {
   // [guide menu-run]
   PopupMenu menu{};
   fruit_menu(&menu);
-  menu_show(&menu, 30, 8);  // top-left corner, absolute
+  menu_show(&menu, 30, 8);                      // top-left corner, absolute
   const std::int16_t chosen = menu_run(&menu);  // 1 to 4, or -MENU_END_ESC
-  menu_hide(&menu);  // the cells under it come back
+  menu_hide(&menu);                             // the cells under it come back
   // [/guide]
 
   if (chosen < 1) return 0;

@@ -1,8 +1,8 @@
 // A pull-down menu bar above a text window: File and Help hang pull-downs under the top line,
 // View has none. Each choice is written in the window (below the pull-downs, which would
 // cover it); File/Quit asks for confirmation, and Esc on the bar ends the program too.
-#include <textui/textui.h>
 #include <textui/terminal/terminal.h>
+#include <textui/textui.h>
 
 #include <cstdint>
 

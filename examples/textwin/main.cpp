@@ -1,7 +1,7 @@
 // A text window with input: asks for a name in the window and greets it, then names every
 // key typed until Esc closes the window. Esc at the question ends at once with status 1.
-#include <textui/textui.h>
 #include <textui/terminal/terminal.h>
+#include <textui/textui.h>
 
 #include <cstdint>
 

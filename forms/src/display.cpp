@@ -1,5 +1,5 @@
-#include <textui/platform/code_page.h>
 #include <textui/forms/display.h>
+#include <textui/platform/code_page.h>
 
 #include <algorithm>
 #include <cstring>
@@ -135,8 +135,7 @@ std::int16_t form_set_value(Form* form, std::int16_t number, const FieldValue* v
   switch (f->type) {
     case FT_LONG: f->value.as_long = value->as_long; break;
     case FT_DOUBLE: f->value.as_double = value->as_double; break;
-    case FT_STRING:
-    {
+    case FT_STRING: {
       // Validation bounded the length by the width, but the change callback ran since and the
       // text is the caller's: copy at most width bytes into the buffer of width + 1.
       const std::size_t n = strnlen(value->as_text, f->width);

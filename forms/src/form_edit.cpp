@@ -95,7 +95,7 @@ void put_back_start(Form* form, const StartValues& s) {
 struct Session {
   Form* form = nullptr;
   FormEditOptions opt;
-  int cur = -1;  // index of the current field
+  int cur = -1;   // index of the current field
   int last = -1;  // index of the last editable field
   // The current field on the screen: where it starts, the cells it may cover, their old cells.
   int x = 0, y = 0, w = 0;
@@ -104,7 +104,7 @@ struct Session {
   EditBuffer buf{};
   char entered[EDIT_MAX_LENGTH + 1]{};
   int pos = 0;
-  bool fresh = false;  // entered by a key that moves: the first printable key replaces the text
+  bool fresh = false;    // entered by a key that moves: the first printable key replaces the text
   bool refused = false;  // FT_LOGICAL, FT_CHOICE: a character refused since the last beep
   FieldValue pending{};  // FT_LOGICAL and FT_CHOICE: the value shown
   EditMessage message;
@@ -402,10 +402,9 @@ std::int16_t form_edit(Form* form, std::int16_t* field_no, const FormEditOptions
   // Fields, editor and message are placed in screen coordinates.
   screen_set_window(1, 1, outer.screen_width, outer.screen_height);
   const int asked = field_no != nullptr ? *field_no - 1 : -1;
-  enter_field(s,
-              asked >= 0 && asked < form->field_count && editable(form->fields[asked]) ? asked
-                                                                                        : first,
-              true);
+  enter_field(
+      s, asked >= 0 && asked < form->field_count && editable(form->fields[asked]) ? asked : first,
+      true);
   const std::int16_t result = run(s, start);
   if (field_no != nullptr) *field_no = static_cast<std::int16_t>(s.cur + 1);
 

@@ -128,8 +128,8 @@ void number_message(const FormField* f, char* message) {
     double lo, hi;
     if (!double_range(f, &lo, &hi)) return say(message, "This field takes no number");
     const int d = std::min<int>(f->decimals, 15);
-    std::snprintf(message, FORM_EDIT_MESSAGE_MAX + 1, "Enter a number from %.*f to %.*f", d, lo,
-                  d, hi);
+    std::snprintf(message, FORM_EDIT_MESSAGE_MAX + 1, "Enter a number from %.*f to %.*f", d, lo, d,
+                  hi);
   }
 }
 
@@ -207,9 +207,9 @@ const char* keyword_of(const char* text, std::size_t n) {
 // For text shaped as a date (two digits each, separated as date_parse reads them) that names
 // no day: says which does not exist; false for text of another shape.
 bool no_such_date(const FormField* f, const char* text, char* message) {
-  static constexpr const char* kMonths[] = {"January", "February", "March",     "April",
-                                            "May",     "June",     "July",      "August",
-                                            "September", "October", "November", "December"};
+  static constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
+                                            "May",       "June",     "July",     "August",
+                                            "September", "October",  "November", "December"};
   if (std::strlen(text) != kDateLength) return false;
   for (int i : {0, 1, 3, 4, 6, 7})
     if (!is_digit(text[i])) return false;

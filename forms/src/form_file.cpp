@@ -31,8 +31,7 @@ std::FILE* open_regular(const std::string& path, Unusable* why) {
 
 // The file in dir ("" for the current directory): the exact name or, with any_case, else
 // the first name in byte order that differs from it only in letter case.
-std::FILE* open_in(const std::string& dir, const std::string& file, bool any_case,
-                   Unusable* why) {
+std::FILE* open_in(const std::string& dir, const std::string& file, bool any_case, Unusable* why) {
   if (dir.size() + file.size() > static_cast<std::size_t>(FORM_PATH_MAX)) return nullptr;
   if (std::FILE* f = open_regular(dir + file, why)) return f;
   if (!any_case) return nullptr;

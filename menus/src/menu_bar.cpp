@@ -1,5 +1,5 @@
-#include <textui/platform/code_page.h>
 #include <textui/menus/menu_bar.h>
+#include <textui/platform/code_page.h>
 #include <textui/platform/device.h>
 
 #include <cstring>
@@ -311,8 +311,7 @@ std::int16_t bar_close_pulldown(MenuBar* bar) {
 std::int16_t bar_close(MenuBar* bar) {
   if (bar->ready == 0) return 1;
   bar_close_pulldown(bar);
-  SavedCells line{1, 1, static_cast<std::int16_t>(screen_state().screen_width), 1,
-                  bar->saved_line};
+  SavedCells line{1, 1, static_cast<std::int16_t>(screen_state().screen_width), 1, bar->saved_line};
   saved_cells_restore(&line);
   saved_cells_release(&line);
   bar->saved_line = line.cells;

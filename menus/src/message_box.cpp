@@ -1,5 +1,5 @@
-#include <textui/platform/code_page.h>
 #include <textui/menus/message_box.h>
+#include <textui/platform/code_page.h>
 #include <textui/platform/device.h>
 
 #include <cstdarg>

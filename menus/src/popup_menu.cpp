@@ -1,5 +1,5 @@
-#include <textui/platform/code_page.h>
 #include <textui/menus/popup_menu.h>
+#include <textui/platform/code_page.h>
 #include <textui/platform/device.h>
 
 #include <cstring>
@@ -274,12 +274,8 @@ std::int16_t menu_run(PopupMenu* menu) {
         result = menu->current;
         done = true;
         break;
-      case MENU_CMD_DOWN:
-        menu_next_item(menu);
-        break;
-      case MENU_CMD_UP:
-        menu_prev_item(menu);
-        break;
+      case MENU_CMD_DOWN: menu_next_item(menu); break;
+      case MENU_CMD_UP: menu_prev_item(menu); break;
       case KEY_MOUSE_RIGHT:
         result = -1;
         done = true;

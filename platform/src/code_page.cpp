@@ -68,7 +68,8 @@ Reverse make_reverse(const CodePageTable& t) {
 const Reverse& reverse_of(int page) {
   static const std::array<Reverse, CODE_PAGES.size()> all = [] {
     std::array<Reverse, CODE_PAGES.size()> a;
-    for (std::size_t i = 0; i < CODE_PAGES.size(); ++i) a[i] = make_reverse(*table_of(CODE_PAGES[i]));
+    for (std::size_t i = 0; i < CODE_PAGES.size(); ++i)
+      a[i] = make_reverse(*table_of(CODE_PAGES[i]));
     return a;
   }();
   const auto it = std::find(CODE_PAGES.begin(), CODE_PAGES.end(), page);

@@ -50,8 +50,8 @@ HeadlessEvent hclick(int button, int col, int row) {
   const auto cell = [](int v) {
     return static_cast<std::int16_t>(std::clamp<int>(v, INT16_MIN, INT16_MAX));
   };
-  return HeadlessEvent{HeadlessEvent::Kind::click, static_cast<std::uint8_t>(button), 0,
-                       cell(col), cell(row)};
+  return HeadlessEvent{HeadlessEvent::Kind::click, static_cast<std::uint8_t>(button), 0, cell(col),
+                       cell(row)};
 }
 
 std::vector<HeadlessEvent> htext(const char* text) {

@@ -25,7 +25,10 @@ class EnvDevice : public HeadlessDevice {
  public:
   EnvDevice(const HeadlessConfig& cfg, std::FILE* out, std::string out_name, bool every,
             std::string script)
-      : HeadlessDevice(cfg), out_(out), out_name_(std::move(out_name)), every_(every),
+      : HeadlessDevice(cfg),
+        out_(out),
+        out_name_(std::move(out_name)),
+        every_(every),
         script_(std::move(script)) {}
 
   void wait() override {

@@ -144,8 +144,8 @@ struct Parser {
       return fail("click cell " + quote_for_message(cell) + " is not COLUMN,ROW such as 12,3");
     if (col < 1 || col > width || row < 1 || row > height) {
       char buf[96];
-      std::snprintf(buf, sizeof buf, "click cell %d,%d is outside the screen of %d x %d", col,
-                    row, width, height);
+      std::snprintf(buf, sizeof buf, "click cell %d,%d is outside the screen of %d x %d", col, row,
+                    width, height);
       return fail(buf);
     }
     out->groups.push(hclick(button, col - 1, row - 1));

@@ -167,28 +167,17 @@ bool parse_hex(std::string_view s, KeyCode* out) {
 
 KeyCode key_for_char(std::uint8_t ch) {
   switch (ch) {
-    case CH_ENTER:
-      return KC_ENTER;
-    case CH_ESC:
-      return KC_ESC;
-    case CH_BACKSPACE:
-      return KC_BACKSPACE;
-    case CH_TAB:
-      return KC_TAB;
-    case 0x00:
-      return 0x0300;
-    case 0x1C:
-      return 0x2B1C;
-    case 0x1D:
-      return 0x1B1D;
-    case 0x1E:
-      return 0x071E;
-    case 0x1F:
-      return 0x0C1F;
-    case 0x7F:
-      return 0x0E7F;
-    default:
-      break;
+    case CH_ENTER: return KC_ENTER;
+    case CH_ESC: return KC_ESC;
+    case CH_BACKSPACE: return KC_BACKSPACE;
+    case CH_TAB: return KC_TAB;
+    case 0x00: return 0x0300;
+    case 0x1C: return 0x2B1C;
+    case 0x1D: return 0x1B1D;
+    case 0x1E: return 0x071E;
+    case 0x1F: return 0x0C1F;
+    case 0x7F: return 0x0E7F;
+    default: break;
   }
   if (ch >= 0x01 && ch <= 0x1A) return key_ctrl_letter(static_cast<char>('a' + ch - 1));
   if (ch >= 0x20 && ch <= 0x7E) return make_key(ascii_scan(ch), ch);

@@ -66,20 +66,13 @@ void bell() {
 void put_one(std::uint8_t ch) {
   Screen& s = scr();
   switch (ch) {
-    case '\r':
-      s.cx = 1;
-      return;
-    case '\n':
-      line_feed(s);
-      return;
+    case '\r': s.cx = 1; return;
+    case '\n': line_feed(s); return;
     case '\b':
       if (s.cx > 1) --s.cx;
       return;
-    case '\a':
-      bell();
-      return;
-    default:
-      break;
+    case '\a': bell(); return;
+    default: break;
   }
   const int x = s.left + s.cx - 1;
   const int y = s.top + s.cy - 1;

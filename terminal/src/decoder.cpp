@@ -168,8 +168,7 @@ KeyCode modified_char_key(unsigned cp, unsigned mods) {
         case '_': return key_for_char(0x1F);
         case '[':
         case '\\':
-        case ']':
-          return make_key(key_scan(key_for_char(ch)), static_cast<std::uint8_t>(ch & 0x1F));
+        case ']': return make_key(key_scan(key_for_char(ch)), static_cast<std::uint8_t>(ch & 0x1F));
         default: break;
       }
     }
@@ -227,48 +226,35 @@ unsigned param(const Csi& c, std::size_t i, unsigned dflt) {
 KeyCode tilde_key(unsigned n, unsigned mods) {
   switch (n) {
     case 1:
-    case 7:
-      return nav_key(NAV_HOME, mods);
-    case 2:
-      return nav_key(NAV_INS, mods);
-    case 3:
-      return nav_key(NAV_DEL, mods);
+    case 7: return nav_key(NAV_HOME, mods);
+    case 2: return nav_key(NAV_INS, mods);
+    case 3: return nav_key(NAV_DEL, mods);
     case 4:
-    case 8:
-      return nav_key(NAV_END, mods);
-    case 5:
-      return nav_key(NAV_PGUP, mods);
-    case 6:
-      return nav_key(NAV_PGDN, mods);
+    case 8: return nav_key(NAV_END, mods);
+    case 5: return nav_key(NAV_PGUP, mods);
+    case 6: return nav_key(NAV_PGDN, mods);
     case 11:
     case 12:
     case 13:
     case 14:
-    case 15:
-      return fkey(static_cast<int>(n - 10), mods);
+    case 15: return fkey(static_cast<int>(n - 10), mods);
     case 17:
     case 18:
     case 19:
     case 20:
-    case 21:
-      return fkey(static_cast<int>(n - 11), mods);
+    case 21: return fkey(static_cast<int>(n - 11), mods);
     case 23:
-    case 24:
-      return fkey(static_cast<int>(n - 12), mods);
+    case 24: return fkey(static_cast<int>(n - 12), mods);
     // rxvt and the Linux console: Shift-F3 and up come as F13 and up.
     case 25:
-    case 26:
-      return fkey(static_cast<int>(n - 22), mods | MOD_SHIFT);
+    case 26: return fkey(static_cast<int>(n - 22), mods | MOD_SHIFT);
     case 28:
-    case 29:
-      return fkey(static_cast<int>(n - 23), mods | MOD_SHIFT);
+    case 29: return fkey(static_cast<int>(n - 23), mods | MOD_SHIFT);
     case 31:
     case 32:
     case 33:
-    case 34:
-      return fkey(static_cast<int>(n - 24), mods | MOD_SHIFT);
-    default:
-      return 0;
+    case 34: return fkey(static_cast<int>(n - 24), mods | MOD_SHIFT);
+    default: return 0;
   }
 }
 
@@ -319,12 +305,12 @@ KeyCode keypad_key(unsigned cp, unsigned mods) {
     return make_key(kDigitScan[i], static_cast<std::uint8_t>('0' + i));
   }
   // decimal, divide, multiply, subtract, add, enter, equal, separator
-  constexpr KeyCode kOps[] = {0x532E, KC_KP_SLASH, 0x372A, 0x4A2D, 0x4E2B, KC_KP_ENTER, 0x0D3D,
-                              0x4E2B};
+  constexpr KeyCode kOps[] = {0x532E, KC_KP_SLASH, 0x372A, 0x4A2D,
+                              0x4E2B, KC_KP_ENTER, 0x0D3D, 0x4E2B};
   if (i <= 17) return kOps[i - 10];
   // left, right, up, down, page up, page down, home, end, insert, delete; then begin
-  constexpr int kNav[] = {NAV_LEFT, NAV_RIGHT, NAV_UP, NAV_DOWN, NAV_PGUP,
-                          NAV_PGDN, NAV_HOME, NAV_END, NAV_INS, NAV_DEL};
+  constexpr int kNav[] = {NAV_LEFT, NAV_RIGHT, NAV_UP,  NAV_DOWN, NAV_PGUP,
+                          NAV_PGDN, NAV_HOME,  NAV_END, NAV_INS,  NAV_DEL};
   if (i <= 27) {
     const int nav = kNav[i - 18];
     // The keypad's own codes: character 0 where the grey keys have 0xE0.
@@ -377,10 +363,8 @@ Token csi_token(std::size_t used, const Csi& c) {
   // rxvt: Shift with the arrows (Shift gives the plain codes).
   if (const KeyCode k = final_key(c.final, mods, 0)) return tok_key(used, k);
   switch (c.final) {
-    case 'G':
-      return tok_key(used, KC_KP5);
-    case 'Z':
-      return tok_key(used, KC_SHIFT_TAB);
+    case 'G': return tok_key(used, KC_KP5);
+    case 'Z': return tok_key(used, KC_SHIFT_TAB);
     case 'u': {
       // The keyboard protocol's lock bits (Caps, Num) say nothing about the key.
       const unsigned m = mods_of(((param(c, 1, 1) - 1) & 0x3F) + 1);
@@ -401,14 +385,10 @@ Token csi_token(std::size_t used, const Csi& c) {
       if (n == 27) return tok_key(used, modified_char_key(param(c, 2, 0), mods));
       return tok_key(used, tilde_key(n, mods));
     }
-    case '^':
-      return tok_key(used, tilde_key(param(c, 0, 0), MOD_CTRL));
-    case '$':
-      return tok_key(used, tilde_key(param(c, 0, 0), MOD_SHIFT));
-    case '@':
-      return tok_key(used, tilde_key(param(c, 0, 0), MOD_CTRL | MOD_SHIFT));
-    default:
-      return t;
+    case '^': return tok_key(used, tilde_key(param(c, 0, 0), MOD_CTRL));
+    case '$': return tok_key(used, tilde_key(param(c, 0, 0), MOD_SHIFT));
+    case '@': return tok_key(used, tilde_key(param(c, 0, 0), MOD_CTRL | MOD_SHIFT));
+    default: return t;
   }
 }
 
@@ -489,22 +469,14 @@ Token parse_ss3(const std::uint8_t* p, std::size_t n, bool flush) {
   if (const KeyCode k = final_key(f, mods, MOD_CTRL)) return tok_key(used, k);
   switch (f) {
     // Application keypad.
-    case 'M':
-      return tok_key(used, KC_KP_ENTER);
-    case 'o':
-      return tok_key(used, KC_KP_SLASH);
-    case 'j':
-      return tok_key(used, 0x372A);
-    case 'k':
-      return tok_key(used, 0x4E2B);
-    case 'm':
-      return tok_key(used, 0x4A2D);
-    case 'l':
-      return tok_key(used, 0x4E2B);  // VT220 keypad comma, where '+' sits on a PC
-    case 'n':
-      return tok_key(used, 0x532E);
-    case 'X':
-      return tok_key(used, key_for_char('='));
+    case 'M': return tok_key(used, KC_KP_ENTER);
+    case 'o': return tok_key(used, KC_KP_SLASH);
+    case 'j': return tok_key(used, 0x372A);
+    case 'k': return tok_key(used, 0x4E2B);
+    case 'm': return tok_key(used, 0x4A2D);
+    case 'l': return tok_key(used, 0x4E2B);  // VT220 keypad comma, where '+' sits on a PC
+    case 'n': return tok_key(used, 0x532E);
+    case 'X': return tok_key(used, key_for_char('='));
     default:
       if (f >= 'p' && f <= 'y') {
         constexpr std::uint8_t kDigitScan[] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
@@ -566,9 +538,7 @@ void emit(TermDecoder* d, const Token& t, std::vector<TermEvent>* out) {
       d->paste_len = 0;
       d->paste_refused = false;
       return;
-    case TokKind::paste_end:
-      d->in_paste = false;
-      return;
+    case TokKind::paste_end: d->in_paste = false; return;
     case TokKind::key:
       if (d->in_paste && t.key == KEY_NOT_IN_PAGE) {
         // One refusal for all the paste's characters the page lacks.
@@ -607,8 +577,7 @@ void emit(TermDecoder* d, const Token& t, std::vector<TermEvent>* out) {
     case TokKind::attributes:
       out->push_back(TermEvent{TermEventKind::attributes, 0, 0, 0, 0});
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -645,8 +614,7 @@ bool discard_ends(TermDecoder* d, std::uint8_t b, bool* reprocess) {
       if (b == '\\') return true;
       *reprocess = true;
       return true;
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -676,8 +644,8 @@ bool reply_continues(const TermDecoder* d, std::uint8_t b) {
 void resolve_if_no_reply(TermDecoder* d, std::uint8_t b, std::uint64_t now_ms,
                          std::vector<TermEvent>* out) {
   if (d->seq_len == 0 || !d->seq_reply || d->in_paste || reply_continues(d, b)) return;
-  const unsigned gap = d->seq_len == 1 ? d->esc_delay_ms
-                                       : std::max(d->esc_delay_ms, TERM_SEQ_GAP_MS);
+  const unsigned gap =
+      d->seq_len == 1 ? d->esc_delay_ms : std::max(d->esc_delay_ms, TERM_SEQ_GAP_MS);
   if (now_ms >= d->seq_last_ms + gap) process(d, true, out);
 }
 
@@ -693,7 +661,8 @@ void term_decoder_init(TermDecoder* d, unsigned esc_delay_ms, bool utf8) {
   *d = TermDecoder{};
   d->esc_delay_ms = std::min(esc_delay_ms, TERM_ESC_DELAY_MAX_MS);
   d->utf8 = utf8;
-  for (std::size_t i = 0; i < TERM_CHARSET_HIGH; ++i) d->charset_high[i] = static_cast<char32_t>(0x80 + i);
+  for (std::size_t i = 0; i < TERM_CHARSET_HIGH; ++i)
+    d->charset_high[i] = static_cast<char32_t>(0x80 + i);
   d->discard = TermDiscard::none;
   d->x10_button = -1;
 }

@@ -36,7 +36,8 @@ std::array<std::string, 256> locale_glyphs(const char* codeset, int page) {
     if (glyph < 0x20 || glyph == 0xFFFD) continue;
     std::string utf8;
     utf8_append(utf8, glyph);
-    if (!convert(cd, utf8, &out[static_cast<std::size_t>(b)])) out[static_cast<std::size_t>(b)].clear();
+    if (!convert(cd, utf8, &out[static_cast<std::size_t>(b)]))
+      out[static_cast<std::size_t>(b)].clear();
   }
   iconv_close(cd);
   return out;

@@ -39,8 +39,8 @@ bool plain_reset(const std::string& sgr0, const std::string& rmacs) {
 }
 
 bool same(const WriterSgr& a, const WriterSgr& b) {
-  return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.blink == b.blink &&
-         a.rev == b.rev && a.ul == b.ul && a.dim == b.dim;
+  return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.blink == b.blink && a.rev == b.rev &&
+         a.ul == b.ul && a.dim == b.dim;
 }
 
 std::string repeat(const std::string& s, int n) {
@@ -245,12 +245,10 @@ bool changed_after(const ScreenWriter* w, const Cell* row, int r, int from, int 
   return false;
 }
 
-void write_row(ScreenWriter* w, const Cell* row, int r, int ncols, bool to_edge,
-               std::string* out) {
+void write_row(ScreenWriter* w, const Cell* row, int r, int ncols, bool to_edge, std::string* out) {
   // The bottom right cell would scroll a terminal that wraps at once.
-  const int last = (r == w->rows - 1 && ncols == w->cols && w->caps.am && !w->caps.xenl)
-                       ? ncols - 1
-                       : ncols;
+  const int last =
+      (r == w->rows - 1 && ncols == w->cols && w->caps.am && !w->caps.xenl) ? ncols - 1 : ncols;
   const WriterCaps& caps = w->caps;
   for (int c = 0; c < last;) {
     const Cell cell = row[c];
@@ -285,8 +283,8 @@ void write_row(ScreenWriter* w, const Cell* row, int r, int ncols, bool to_edge,
         // nothing more of the row changes and the next motion starts from anywhere.
         if (changed_after(w, row, r, c + n, last) && horizontal(w, r, c, c + n, &h)) ech += h;
       }
-      const bool use_rep = !rep.empty() && rep.size() < write_cost &&
-                           (ech.empty() || rep.size() <= ech.size());
+      const bool use_rep =
+          !rep.empty() && rep.size() < write_cost && (ech.empty() || rep.size() <= ech.size());
       const bool use_ech = !use_rep && !ech.empty() && ech.size() < write_cost;
       if (use_rep || use_ech) {
         move_to(w, r, c, out);
@@ -478,8 +476,7 @@ void writer_frame(ScreenWriter* w, const Cell* cells, int width, int height,
     row_at(cursor.row);
     // A shown cursor one cell right: the cell is written again, in its own colours if need
     // be, since the next character typed there most likely takes those colours too.
-    if (cursor_on && w->cur_row == cursor.row && w->cur_col >= 0 &&
-        w->cur_col == cursor.col - 1) {
+    if (cursor_on && w->cur_row == cursor.row && w->cur_col >= 0 && w->cur_col == cursor.col - 1) {
       const std::size_t i = at(w, cursor.row, w->cur_col);
       if (w->shown_attr[i] <= 0xFF)
         write_cell(w, cursor.row, w->cur_col,

@@ -19,12 +19,12 @@ using CapFormat = std::function<std::string(int, int)>;
 
 // What the writer may send, as the terminal's description gives it (padding removed).
 struct WriterCaps {
-  CapFormat cup;         // row, column (0-based)
-  CapFormat hpa, vpa;    // column / row
-  CapFormat cuf, cub;    // columns right / left
-  CapFormat cud, cuu;    // rows down / up
-  CapFormat ech;         // erase this many characters
-  CapFormat rep;         // character, count
+  CapFormat cup;       // row, column (0-based)
+  CapFormat hpa, vpa;  // column / row
+  CapFormat cuf, cub;  // columns right / left
+  CapFormat cud, cuu;  // rows down / up
+  CapFormat ech;       // erase this many characters
+  CapFormat rep;       // character, count
   CapFormat setaf, setab;
   std::string home, cr, cuf1, cub1, cud1, cuu1;
   std::string el, clear, civis, cnorm;

@@ -11,9 +11,9 @@
 #include <termios.h>
 #include <textui/platform/code_page.h>
 #include <textui/platform/keyboard.h>
-#include <textui/platform/quote.h>
 #include <textui/platform/keys.h>
 #include <textui/platform/mouse_driver.h>
+#include <textui/platform/quote.h>
 #include <textui/platform/screen.h>
 #include <textui/platform/video.h>
 #include <unistd.h>
@@ -26,11 +26,11 @@
 #include <memory>
 #include <unordered_map>
 
-#include "os_calls.h"
 #include "gpm_mouse.h"
 #include "locale_charset.h"
-#include "terminal_options.h"
+#include "os_calls.h"
 #include "term_colour.h"
+#include "terminal_options.h"
 #include "terminal_signals.h"
 #include "terminfo.h"
 
@@ -69,8 +69,8 @@ CapFormat formatter(const char* name) {
   if (s.empty()) return nullptr;
   auto done = std::make_shared<std::unordered_map<std::uint32_t, std::string>>();
   return [s, done](int a, int b) {
-    const std::uint32_t key = (static_cast<std::uint32_t>(a) & 0xFFFF) << 16 |
-                              (static_cast<std::uint32_t>(b) & 0xFFFF);
+    const std::uint32_t key =
+        (static_cast<std::uint32_t>(a) & 0xFFFF) << 16 | (static_cast<std::uint32_t>(b) & 0xFFFF);
     auto it = done->find(key);
     if (it == done->end()) {
       if (done->size() >= FORMAT_CACHE_MAX) done->clear();
@@ -330,8 +330,9 @@ void TerminalDevice::set_colours(const TerminalOptions& opts) {
                       (colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 ||
                                                 std::strcmp(colorterm, "24bit") == 0));
   if (depth == TerminalColour::automatic && own)
-    depth = direct ? TerminalColour::rgb
-                   : terminfo_num("colors") >= 256 ? TerminalColour::ansi256 : depth;
+    depth = direct                          ? TerminalColour::rgb
+            : terminfo_num("colors") >= 256 ? TerminalColour::ansi256
+                                            : depth;
   mono_ = writer_.mono = depth == TerminalColour::mono;
   if (depth == TerminalColour::automatic || mono_ || !writer_.combine_sgr) return;
   if (!own) std::copy(std::begin(VGA_PALETTE), std::end(VGA_PALETTE), palette);
@@ -548,9 +549,7 @@ void TerminalDevice::deliver() {
       case TermEventKind::mode:
         if (e.button == SYNC_MODE && (e.col == 1 || e.col == 2)) sync_ = sync_wanted_;
         break;
-      case TermEventKind::keyboard:
-        keys_pushed();
-        break;
+      case TermEventKind::keyboard: keys_pushed(); break;
       case TermEventKind::attributes:
         awaiting_ = false;
         term_decoder_expect_reply(&dec_, 0);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "screen_writer.h"
-#include "terminal_options.h"
 #include "term_map.h"
+#include "terminal_options.h"
 
 namespace textui {
 
@@ -77,9 +77,9 @@ class TerminalDevice : public Device {
   ScreenWriter writer_;
   std::string pending_;  // modes set since the last frame: they go out with the next one
   std::string frame_;
-  std::string off_;      // what gives the terminal back
+  std::string off_;  // what gives the terminal back
   bool mouse_ = false, xterm_ = false, linux_ = false, utf8_ = true;
-  std::string codeset_;  // the locale's charset (nl_langinfo)
+  std::string codeset_;                    // the locale's charset (nl_langinfo)
   bool gpm_ = false, gpm_wanted_ = false;  // the mouse is gpm's; reporting is on
   int gpm_vc_ = 0;
   bool alt_screen_ = true, ctrl_z_key_ = false, wheel_ = true;
@@ -88,17 +88,17 @@ class TerminalDevice : public Device {
   bool lost_told_ = false;
   CursorLook look_ = CursorLook::underline;
   CursorLook shown_look_ = CursorLook::hidden;  // the terminal's own shape: set at the start
-  std::string look_seq_[3];  // hidden (unused), underline, block
-  int focus_x_ = 0, focus_y_ = 0;  // 1-based, 0 none
-  bool focus_visible_ = false;     // the cursor shows at the focus
+  std::string look_seq_[3];                     // hidden (unused), underline, block
+  int focus_x_ = 0, focus_y_ = 0;               // 1-based, 0 none
+  bool focus_visible_ = false;                  // the cursor shows at the focus
   bool sync_wanted_ = true, sync_ = false, sync_asked_ = false;
   bool keys_wanted_ = true, keys_ = false;  // the keyboard protocol: asked for, pushed
-  bool asking_ = false;    // the queries go out with the next frame
-  bool awaiting_ = false;  // they went out; the device-attributes answer has not come
-  std::string on_;       // what takes the terminal again after a stop
-  bool mono_ = false;            // cells go out as monochrome styles
-  std::vector<Cell> mono_cells_;  // the screen's cells as those styles
-  bool filled_ = false;  // the last read filled its buffer: more is waiting
+  bool asking_ = false;                     // the queries go out with the next frame
+  bool awaiting_ = false;           // they went out; the device-attributes answer has not come
+  std::string on_;                  // what takes the terminal again after a stop
+  bool mono_ = false;               // cells go out as monochrome styles
+  std::vector<Cell> mono_cells_;    // the screen's cells as those styles
+  bool filled_ = false;             // the last read filled its buffer: more is waiting
   std::uint64_t last_look_ms_ = 0;  // input was last looked for
   unsigned tone_hz_ = 0;
   std::uint64_t tone_start_ = 0;

@@ -108,10 +108,9 @@ TerminalOptions terminal_options_resolve(const TerminalOptions* given) {
   resolve_colour(&o.colour);
   resolve_palette(&o.palette);
   resolve_code_page(&o.code_page);
-  o.esc_delay_ms = static_cast<int>(
-      std::min<unsigned>(o.esc_delay_ms < 0 ? TERM_ESC_DELAY_DEFAULT_MS
-                                            : static_cast<unsigned>(o.esc_delay_ms),
-                         TERM_ESC_DELAY_MAX_MS));
+  o.esc_delay_ms = static_cast<int>(std::min<unsigned>(
+      o.esc_delay_ms < 0 ? TERM_ESC_DELAY_DEFAULT_MS : static_cast<unsigned>(o.esc_delay_ms),
+      TERM_ESC_DELAY_MAX_MS));
   // Not a number of milliseconds: ignored, as terminal programs ignore it.
   if (const char* d = std::getenv(ENV_ESCDELAY);
       d != nullptr && *d != '\0' && d[std::strspn(d, "0123456789")] == '\0')
@@ -122,8 +121,8 @@ TerminalOptions terminal_options_resolve(const TerminalOptions* given) {
       o.screen_cols = cols;
       o.screen_rows = rows;
     } else {
-      std::fprintf(stderr, "textui: %s=%s is no screen size such as 80x25; ignored\n",
-                   ENV_SCREEN, quote_for_message(size).c_str());
+      std::fprintf(stderr, "textui: %s=%s is no screen size such as 80x25; ignored\n", ENV_SCREEN,
+                   quote_for_message(size).c_str());
     }
   }
   if (o.screen_cols != 0 || o.screen_rows != 0) {

@@ -42,12 +42,12 @@ struct SigEntry {
 
 // Every signal whose default action ends or stops the process, and the two the device needs.
 constexpr SigEntry kSignals[] = {
-    {SIGTERM, SigKind::ends},   {SIGHUP, SigKind::ends},    {SIGINT, SigKind::ends},
-    {SIGQUIT, SigKind::ends},   {SIGSEGV, SigKind::ends},   {SIGBUS, SigKind::ends},
-    {SIGFPE, SigKind::ends},    {SIGABRT, SigKind::ends},   {SIGILL, SigKind::ends},
-    {SIGPIPE, SigKind::ends},   {SIGUSR1, SigKind::ends},   {SIGUSR2, SigKind::ends},
-    {SIGALRM, SigKind::ends},   {SIGVTALRM, SigKind::ends}, {SIGPROF, SigKind::ends},
-    {SIGXCPU, SigKind::ends},   {SIGXFSZ, SigKind::ends},   {SIGSYS, SigKind::ends},
+    {SIGTERM, SigKind::ends},   {SIGHUP, SigKind::ends},       {SIGINT, SigKind::ends},
+    {SIGQUIT, SigKind::ends},   {SIGSEGV, SigKind::ends},      {SIGBUS, SigKind::ends},
+    {SIGFPE, SigKind::ends},    {SIGABRT, SigKind::ends},      {SIGILL, SigKind::ends},
+    {SIGPIPE, SigKind::ends},   {SIGUSR1, SigKind::ends},      {SIGUSR2, SigKind::ends},
+    {SIGALRM, SigKind::ends},   {SIGVTALRM, SigKind::ends},    {SIGPROF, SigKind::ends},
+    {SIGXCPU, SigKind::ends},   {SIGXFSZ, SigKind::ends},      {SIGSYS, SigKind::ends},
     {SIGTRAP, SigKind::ends},   {SIGIO, SigKind::ends},
 #ifdef SIGPWR
     {SIGPWR, SigKind::ends},
@@ -221,14 +221,10 @@ using Handler = void (*)(int, siginfo_t*, void*);
 
 Handler handler_for(SigKind kind) {
   switch (kind) {
-    case SigKind::stops:
-      return on_tstp;
-    case SigKind::continues:
-      return on_cont;
-    case SigKind::resize:
-      return on_winch;
-    case SigKind::ends:
-      break;
+    case SigKind::stops: return on_tstp;
+    case SigKind::continues: return on_cont;
+    case SigKind::resize: return on_winch;
+    case SigKind::ends: break;
   }
   return on_ends;
 }
@@ -353,8 +349,7 @@ void write_str(const char* s) {
   if (g_sig.out_fd >= 0) write_all(g_sig.out_fd, s, std::strlen(s));
 }
 
-void copy_into(char* dst, std::size_t cap_size, std::size_t* len, const char* s,
-               std::size_t n) {
+void copy_into(char* dst, std::size_t cap_size, std::size_t* len, const char* s, std::size_t n) {
   // The handlers read the length: it is set only once the bytes are there.
   const std::size_t m = std::min(n, cap_size);
   std::memcpy(dst, s, m);
@@ -386,8 +381,7 @@ void install_signals(bool chain) {
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK | (ends ? 0 : SA_RESTART);
     g_installed[i] = sigaction(kSignals[i].sig, &sa, &g_old[i]) == 0;
     if (!g_installed[i]) continue;
-    const bool ignored =
-        (g_old[i].sa_flags & SA_SIGINFO) == 0 && g_old[i].sa_handler == SIG_IGN;
+    const bool ignored = (g_old[i].sa_flags & SA_SIGINFO) == 0 && g_old[i].sa_handler == SIG_IGN;
     if (kSignals[i].sig == SIGTSTP) g_tstp_ignored = ignored;
     if (ignored) {
       sigaction(kSignals[i].sig, &g_old[i], nullptr);

@@ -26,7 +26,7 @@ inline constexpr std::size_t STDERR_TAIL_MAX = 32 * 1024;
 // Standard error held in a pipe the device reads, written out whenever the terminal is given
 // back. Static storage only: the signal handlers show it.
 struct HeldStderr {
-  int saved = -1;             // the program's own standard error (the terminal)
+  int saved = -1;  // the program's own standard error (the terminal)
   int pipe_r = -1, pipe_w = -1;
   char head[STDERR_HEAD_MAX] = {};
   std::size_t head_len = 0;
@@ -44,10 +44,10 @@ struct SignalShared {
   std::size_t restore_len = 0;
   char reenter[512] = {};
   std::size_t reenter_len = 0;
-  volatile sig_atomic_t active = 0;    // the terminal is in the program's modes
+  volatile sig_atomic_t active = 0;  // the terminal is in the program's modes
   volatile sig_atomic_t mouse_on = 0;
-  volatile sig_atomic_t gpm_fd = -1;  // the gpm connection, -1 none
-  volatile sig_atomic_t tone_on = 0;  // a console tone is sounding (KIOCSOUND)
+  volatile sig_atomic_t gpm_fd = -1;         // the gpm connection, -1 none
+  volatile sig_atomic_t tone_on = 0;         // a console tone is sounding (KIOCSOUND)
   volatile sig_atomic_t hangup_is_lost = 0;  // SIGHUP goes to the program's lost callback
   // A descriptor the caller passed, whose description (shared with the caller's other
   // descriptors, often 0, 1 and 2) the device makes non-blocking: its own flags go back
@@ -64,8 +64,7 @@ void write_all(int fd, const char* s, std::size_t n);
 // write_str: writes s to the terminal, if one is open.
 void write_str(const char* s);
 // copy_into: s into a fixed buffer for the handlers, cut at cap_size.
-void copy_into(char* dst, std::size_t cap_size, std::size_t* len, const char* s,
-               std::size_t n);
+void copy_into(char* dst, std::size_t cap_size, std::size_t* len, const char* s, std::size_t n);
 // stderr_hold: from now on descriptor 2 writes into a pipe the device reads (stderr_take);
 // false, nothing changed, where standard error is no terminal or no pipe can be made.
 bool stderr_hold();

@@ -12,9 +12,10 @@
 //
 // It shows "termprobe ready" and the last key ("key 0x1E61"). 'm' opens a menu whose F1 help
 // opens a message box (three loops nested); 'f' fills the screen with a pattern of letters, each
-// cell in its own colours, and "filled" (a frame of every cell, for slow readers); Ctrl-X quits with 0; Esc in the main loop ends
-// with 3, logging "unwound"; 'e' writes a line on stderr, '!' aborts; 's' stops the terminal and ends with 5, logging "stopped
-// restored" or "stopped raw" and whether every signal's action is the program's again.
+// cell in its own colours, and "filled" (a frame of every cell, for slow readers); Ctrl-X quits
+// with 0; Esc in the main loop ends with 3, logging "unwound"; 'e' writes a line on stderr, '!'
+// aborts; 's' stops the terminal and ends with 5, logging "stopped restored" or "stopped raw" and
+// whether every signal's action is the program's again.
 #include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
@@ -41,10 +42,10 @@ struct SigName {
   int sig;
   const char* name;
 };
-constexpr SigName kSigNames[] = {
-    {SIGTERM, "TERM"}, {SIGINT, "INT"},   {SIGHUP, "HUP"},     {SIGQUIT, "QUIT"},
-    {SIGUSR1, "USR1"}, {SIGUSR2, "USR2"}, {SIGALRM, "ALRM"},   {SIGPIPE, "PIPE"},
-    {SIGWINCH, "WINCH"}, {SIGCONT, "CONT"}, {SIGTSTP, "TSTP"}, {SIGPROF, "PROF"}};
+constexpr SigName kSigNames[] = {{SIGTERM, "TERM"}, {SIGINT, "INT"},   {SIGHUP, "HUP"},
+                                 {SIGQUIT, "QUIT"}, {SIGUSR1, "USR1"}, {SIGUSR2, "USR2"},
+                                 {SIGALRM, "ALRM"}, {SIGPIPE, "PIPE"}, {SIGWINCH, "WINCH"},
+                                 {SIGCONT, "CONT"}, {SIGTSTP, "TSTP"}, {SIGPROF, "PROF"}};
 
 int g_log = 2;
 int g_tty = -1;
@@ -166,8 +167,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  g_tty = opts.in_fd >= 0 ? opts.in_fd : ::open(opts.tty_path ? opts.tty_path : "/dev/tty",
-                                                 O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  g_tty = opts.in_fd >= 0
+              ? opts.in_fd
+              : ::open(opts.tty_path ? opts.tty_path : "/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
   const int in_flags = opts.in_fd >= 0 ? ::fcntl(opts.in_fd, F_GETFL) : 0;
   for (std::size_t i = 0; i < std::size(kSigNames); ++i)
     sigaction(kSigNames[i].sig, nullptr, &g_before[i]);

@@ -19,8 +19,8 @@ int run() {
   textui::ui::Terminal terminal;
   if (!terminal) return 1;
   auto menu = textui::ui::Menu::create(
-      "uiprobe", {{"&Throw", [] { throw std::runtime_error("thrown from an action"); }},
-                  {"&Return"}});
+      "uiprobe",
+      {{"&Throw", [] { throw std::runtime_error("thrown from an action"); }}, {"&Return"}});
   if (!menu) return 2;
   auto chosen = menu->run(10, 5);
   return chosen && *chosen ? 0 : 3;

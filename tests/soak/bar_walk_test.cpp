@@ -38,8 +38,8 @@ void help(std::int16_t item) {
 }
 
 std::vector<KeyCode> walk_keys() {
-  std::vector<std::string> names = {"Esc", "Enter", "Alt-M", "Ctrl-C", "PgUp", "PgDn", "Tab",
-                                    "Backspace", "Space", "KP-Enter"};
+  std::vector<std::string> names = {"Esc",  "Enter", "Alt-M",     "Ctrl-C", "PgUp",
+                                    "PgDn", "Tab",   "Backspace", "Space",  "KP-Enter"};
   for (const char* k : {"Up", "Down", "Left", "Right", "Home", "End", "Ins", "Del"}) {
     names.push_back(k);
     names.push_back(std::string("Grey-") + k);

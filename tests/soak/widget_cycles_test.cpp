@@ -85,28 +85,31 @@ TEST(SoakWidgets, TenThousandOpenCloseCyclesOfEveryWidgetHoldNoMemory) {
   PopupMenu* const pulls[] = {&pull, nullptr};
   const std::string form_file = fixture("sample.CFO");
   const Widget widgets[] = {
-      {"popup menu", {hkey("Down"), hkey("Enter")},
+      {"popup menu",
+       {hkey("Down"), hkey("Enter")},
        [] {
          PopupMenu m{};
-         if (menu_init(&m, "Menu", 0x1E, 0x1F, 0x70, 0x07, 0x78, MENU_END_ESC, FRAME_DOUBLE,
-                       kItems, 0x1C) != 0 ||
+         if (menu_init(&m, "Menu", 0x1E, 0x1F, 0x70, 0x07, 0x78, MENU_END_ESC, FRAME_DOUBLE, kItems,
+                       0x1C) != 0 ||
              menu_show(&m, 10, 5) != 0)
            return false;
          const bool chose = menu_run(&m) == 2;
          return menu_hide(&m) == 0 && chose;
        }},
-      {"bar with a pull-down", {hkey("Enter"), hkey("Down"), hkey("Enter")},
+      {"bar with a pull-down",
+       {hkey("Enter"), hkey("Down"), hkey("Enter")},
        [&] {
          MenuBar bar{};
-         menu_init(&pull, "File", 0x1E, 0x1F, 0x70, 0x07, 0x78, MENU_END_ESC, FRAME_SINGLE,
-                   kItems, 0x1C);
+         menu_init(&pull, "File", 0x1E, 0x1F, 0x70, 0x07, 0x78, MENU_END_ESC, FRAME_SINGLE, kItems,
+                   0x1C);
          bar_init(&bar, 0x17, 0x1F, 0x71, kTitles, 0x1C, pulls);
          std::int16_t menu_no = 0, option_no = 0;
-         const bool ran = bar_run(&bar, &menu_no, &option_no) == 0 && menu_no == 1 &&
-                          option_no == 2;
+         const bool ran =
+             bar_run(&bar, &menu_no, &option_no) == 0 && menu_no == 1 && option_no == 2;
          return bar_close(&bar) == 0 && ran;
        }},
-      {"message box with input", {hkey("a"), hkey("b"), hkey("Enter")},
+      {"message box with input",
+       {hkey("a"), hkey("b"), hkey("Enter")},
        [] {
          MessageBox box{};
          EditBuffer buf{};
@@ -121,7 +124,8 @@ TEST(SoakWidgets, TenThousandOpenCloseCyclesOfEveryWidgetHoldNoMemory) {
          const bool shown = msgbox_show(&box, 20, 8) == 0 && buf.result_length == 2;
          return msgbox_free(&box) == 0 && shown;
        }},
-      {"form load, show, set, hide, free", {hkey("Esc")},
+      {"form load, show, set, hide, free",
+       {hkey("Esc")},
        [&] {
          Form form{};
          if (form_load(&form, form_file.c_str()) != 0) return false;
@@ -129,12 +133,14 @@ TEST(SoakWidgets, TenThousandOpenCloseCyclesOfEveryWidgetHoldNoMemory) {
          FieldValue v{};
          char text[] = "Grace";
          v.as_text = text;
-         const bool ok = form_show(&form, 5, 4) == 0 && form_find_field(&form, "name", &name) != 0 &&
+         const bool ok = form_show(&form, 5, 4) == 0 &&
+                         form_find_field(&form, "name", &name) != 0 &&
                          form_set_value(&form, name, &v) == 0 && form_hide(&form) == 0;
          form_free(&form);
          return ok;
        }},
-      {"text window with output and input", {hkey("4"), hkey("2"), hkey("Enter")},
+      {"text window with output and input",
+       {hkey("4"), hkey("2"), hkey("Enter")},
        [] {
          TextWindow w{};
          if (win_open(&w, 30, 5, 24, 8, "Log", 0x1E, 0x1F, 0x17, FRAME_DOUBLE) != 0) return false;
@@ -144,7 +150,8 @@ TEST(SoakWidgets, TenThousandOpenCloseCyclesOfEveryWidgetHoldNoMemory) {
          const bool ok = win_input(&w, 5, answer, &length) == 0 && length == 2;
          return win_close(&w) == 0 && ok;
        }},
-      {"confirm box", {hkey("y")},
+      {"confirm box",
+       {hkey("y")},
        [] { return confirm_box(20, 20, 0x4F, 0x70, "Really, %s?", "now") == 1; }},
   };
 

@@ -21,12 +21,12 @@ inline std::string case_name(std::string_view text) {
     const char* name;
   };
   static constexpr Named kNamed[] = {
-      {'/', "slash"},     {'\'', "quote"},     {'"', "dquote"},    {'\\', "backslash"},
-      {'+', "plus"},      {'=', "equals"},     {'@', "at"},        {'#', "hash"},
-      {'*', "star"},      {'&', "and"},        {'[', "lbracket"},  {']', "rbracket"},
-      {'{', "lbrace"},    {'}', "rbrace"},     {'<', "lt"},        {'>', "gt"},
-      {'^', "caret"},     {'~', "tilde"},      {'|', "bar"},       {'!', "bang"},
-      {'?', "question"},  {'%', "percent"},    {'$', "dollar"},    {';', "semicolon"},
+      {'/', "slash"},    {'\'', "quote"},  {'"', "dquote"},   {'\\', "backslash"},
+      {'+', "plus"},     {'=', "equals"},  {'@', "at"},       {'#', "hash"},
+      {'*', "star"},     {'&', "and"},     {'[', "lbracket"}, {']', "rbracket"},
+      {'{', "lbrace"},   {'}', "rbrace"},  {'<', "lt"},       {'>', "gt"},
+      {'^', "caret"},    {'~', "tilde"},   {'|', "bar"},      {'!', "bang"},
+      {'?', "question"}, {'%', "percent"}, {'$', "dollar"},   {';', "semicolon"},
       {'`', "backquote"}};
   auto letter = [text](std::size_t i) {
     return i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]));

@@ -41,8 +41,10 @@ bool take_code_page(int* argc, char** argv) {
     const char* n = argv[++i];
     g_page = n[std::strspn(n, "0123456789")] == '\0' && std::strlen(n) <= 5 ? std::atoi(n) : -1;
     if (!textui::code_page_provided(g_page)) {
-      std::fprintf(stderr, "formc: --codepage %s: not a code page formc knows (437, 850, 852, "
-                           "857, 866, 737)\n", n);
+      std::fprintf(stderr,
+                   "formc: --codepage %s: not a code page formc knows (437, 850, 852, "
+                   "857, 866, 737)\n",
+                   n);
       return false;
     }
   }

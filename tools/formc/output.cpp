@@ -124,7 +124,8 @@ bool write_output(const char* name, const std::vector<std::uint8_t>& bytes, std:
   }
   if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return write_straight(path, bytes, why);
   if (!S_ISREG(st.st_mode)) {
-    *why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "neither a regular file nor a character device or FIFO";
+    *why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR)
+                               : "neither a regular file nor a character device or FIFO";
     return false;
   }
   return write_replacing(path, st.st_mode & 07777, bytes, why);

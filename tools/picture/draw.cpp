@@ -74,10 +74,9 @@ std::string svg(const Screen& s) {
         ++end;
       }
       if (visible)
-        o << "<text x=\"" << x * CELL_W << "\" y=\"" << y * CELL_H + BASELINE
-          << "\" textLength=\"" << (end - x) * CELL_W
-          << "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" << kPalette[fg] << "\">" << escape(text)
-          << "</text>\n";
+        o << "<text x=\"" << x * CELL_W << "\" y=\"" << y * CELL_H + BASELINE << "\" textLength=\""
+          << (end - x) * CELL_W << "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" << kPalette[fg]
+          << "\">" << escape(text) << "</text>\n";
       x = end;
     }
   }
@@ -92,8 +91,8 @@ std::string svg(const Screen& s) {
     const int y0 = cy * CELL_H + static_cast<int>(top) * CELL_H / CURSOR_SCAN_LINES;
     const int y1 = cy * CELL_H + static_cast<int>(bottom + 1) * CELL_H / CURSOR_SCAN_LINES;
     const unsigned fg = s.attrs[static_cast<std::size_t>(cy)][static_cast<std::size_t>(cx)] & 15;
-    o << "<rect x=\"" << cx * CELL_W << "\" y=\"" << y0 << "\" width=\"" << CELL_W
-      << "\" height=\"" << y1 - y0 << "\" fill=\"" << kPalette[fg] << "\"/>\n";
+    o << "<rect x=\"" << cx * CELL_W << "\" y=\"" << y0 << "\" width=\"" << CELL_W << "\" height=\""
+      << y1 - y0 << "\" fill=\"" << kPalette[fg] << "\"/>\n";
   }
   o << "</g>\n</svg>\n";
   return o.str();

@@ -27,8 +27,7 @@ int write_out(const std::string& out) {
   const bool wrote = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
   const int why = errno;
   if (textui::file_close_written(stdout) && wrote) return 0;
-  std::fprintf(stderr, "textui-picture: standard output: %s\n",
-               std::strerror(wrote ? errno : why));
+  std::fprintf(stderr, "textui-picture: standard output: %s\n", std::strerror(wrote ? errno : why));
   return 1;
 }
 

@@ -57,18 +57,17 @@ bool head_line(std::string_view line, Screen* s) {
   Head h{line};
   if (!h.literal("screen ") || !h.number(&s->width) || !h.literal("x") || !h.number(&s->height))
     return false;
-  if (s->width < 1 || s->width > SCREEN_MAX_COLUMNS || s->height < 1 ||
-      s->height > SCREEN_MAX_ROWS)
+  if (s->width < 1 || s->width > SCREEN_MAX_COLUMNS || s->height < 1 || s->height > SCREEN_MAX_ROWS)
     return false;
   if (h.at_end()) return true;
   int right = 0, bottom = 0;
   unsigned attr = 0;
   const bool full = h.literal(", window ") && h.number(&s->win_left) && h.literal(",") &&
-                    h.number(&s->win_top) && h.literal("-") && h.number(&right) &&
-                    h.literal(",") && h.number(&bottom) && h.literal(", attribute ") &&
-                    h.byte(&attr) && h.literal(", cursor ") && h.number(&s->cursor_x) &&
-                    h.literal(",") && h.number(&s->cursor_y) && h.literal(", shape ") &&
-                    h.byte(&s->shape_start) && h.literal("-") && h.byte(&s->shape_end);
+                    h.number(&s->win_top) && h.literal("-") && h.number(&right) && h.literal(",") &&
+                    h.number(&bottom) && h.literal(", attribute ") && h.byte(&attr) &&
+                    h.literal(", cursor ") && h.number(&s->cursor_x) && h.literal(",") &&
+                    h.number(&s->cursor_y) && h.literal(", shape ") && h.byte(&s->shape_start) &&
+                    h.literal("-") && h.byte(&s->shape_end);
   return full && (h.at_end() || h.literal(", "));
 }
 

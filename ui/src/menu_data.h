@@ -29,7 +29,7 @@ struct Menu::Data {
 namespace detail {
 // make_menu: the menu's record and texts; refused with why.
 Result<std::unique_ptr<Menu::Data>> make_menu(std::string_view title, std::vector<Item> items,
-                                             const Theme& theme);
+                                              const Theme& theme);
 }  // namespace detail
 
 }  // namespace textui::ui

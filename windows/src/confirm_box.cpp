@@ -1,6 +1,6 @@
 // The confirmation box.
-#include <textui/platform/code_page.h>
 #include <textui/console.h>
+#include <textui/platform/code_page.h>
 #include <textui/platform/device.h>
 #include <textui/windows/confirm_box.h>
 

@@ -40,8 +40,7 @@ void check(const std::vector<TermEvent>& evs) {
         // Replies to the device's queries: never a key.
         if (e.key != 0 || e.col < 0 || e.col > 65535) std::abort();
         break;
-      default:
-        std::abort();
+      default: std::abort();
     }
   }
 }

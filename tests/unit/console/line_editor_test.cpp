@@ -354,8 +354,8 @@ TEST(EditLineUntil, FilterSeesTheLineAsItWouldBeAndMayFoldTheCharacter) {
   HeadlessDevice& dev = testing_reset_program_state({.width = 20, .height = 3});
   // Overwrite "1", a refused "-", insert "b" at the start, then "zz" at the end; the third "z"
   // finds the cursor behind the last position and is dropped before the filter is asked.
-  dev.script({htext("1-") + keys({KC_HOME, KC_INS}) + htext("b") + keys({KC_END}) +
-              htext("zzz") + keys({KC_ENTER})});
+  dev.script({htext("1-") + keys({KC_HOME, KC_INS}) + htext("b") + keys({KC_END}) + htext("zzz") +
+              keys({KC_ENTER})});
   EditBuffer buf = make_buffer(4, "x");
   int calls = 0;
   EditLineOptions opt;
@@ -400,13 +400,19 @@ TEST(EditLineUntil, ReplaceOnTypeAndBeepRefused) {
   } cases[] = {
       {"a character replaces", {htext("7") + keys({KC_ENTER})}, "7", false, 0},
       {"nothing typed keeps it pending", {keys({KC_F2, KC_ENTER})}, "12.5", true, 0},
-      {"Right first keeps the text", {keys({KC_RIGHT}) + htext("7") + keys({KC_ENTER})}, "17.5",
-       false, 0},
+      {"Right first keeps the text",
+       {keys({KC_RIGHT}) + htext("7") + keys({KC_ENTER})},
+       "17.5",
+       false,
+       0},
       {"a refused first key: still pending", {htext("x") + keys({KC_ENTER})}, "12.5", true, 1},
       {"refusals in one burst beep once", {htext("x9xxxxxx") + keys({KC_ENTER})}, "9", false, 1},
       {"in two bursts, twice", {htext("x"), htext("x") + keys({KC_ENTER})}, "12.5", true, 2},
-      {"no room left is a refusal", {keys({KC_END}) + htext("0000") + keys({KC_ENTER})},
-       "12.5000", false, 1},
+      {"no room left is a refusal",
+       {keys({KC_END}) + htext("0000") + keys({KC_ENTER})},
+       "12.5000",
+       false,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -57,8 +57,8 @@ TEST(SavedCells, RefusesARectangleNotWhollyOnTheScreenAndHoldsNothing) {
   for (const Case& c : {Case{0, 1, 2, 2}, Case{1, 0, 2, 2}, Case{5, 1, 3, 1}, Case{1, 3, 1, 2},
                         Case{1, 1, -1, 1}}) {
     SavedCells saved{c.left, c.top, c.width, c.height, nullptr};
-    EXPECT_FALSE(saved_cells_save(&saved)) << c.left << "," << c.top << " " << c.width << "x"
-                                           << c.height;
+    EXPECT_FALSE(saved_cells_save(&saved))
+        << c.left << "," << c.top << " " << c.width << "x" << c.height;
     EXPECT_EQ(saved.cells, nullptr);
   }
   // An empty rectangle is saved as nothing at all.

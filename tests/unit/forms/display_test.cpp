@@ -1,7 +1,7 @@
 // Form display and field access: showing and hiding, drawing fields, finding them by name,
 // reading and setting values, flags, choices and the change callback.
-#include <cstring>
 #include <textui/forms.h>
+#include <cstring>
 
 #include <gtest/gtest.h>
 

@@ -52,7 +52,7 @@ std::string text_at(const Picture& p, int x, int y, int w) {
 // The attributes of w cells from column x of row y.
 std::string attrs_at(const Picture& p, int x, int y, int w) {
   return p.attrs[static_cast<std::size_t>(y - 1)].substr(static_cast<std::size_t>(2 * (x - 1)),
-                                                        static_cast<std::size_t>(2 * w));
+                                                         static_cast<std::size_t>(2 * w));
 }
 
 // The day number of a date by the civil calendar, independently of the forms layer.
@@ -176,8 +176,7 @@ TEST(FormEdit, CurrentFieldIsHighlightedWithTheCursorInIt) {
   std::vector<std::pair<int, int>> cursor;
   e.dev.on_wait = [&] { cursor.emplace_back(screen_wherex(), screen_wherey()); };
   const ConsoleState before = console_state();
-  EXPECT_EQ(e.run(3, {keys({"Right"}), keys({"Tab"}), keys({"Tab"}), keys({"Tab"}),
-                      keys({"F10"})}),
+  EXPECT_EQ(e.run(3, {keys({"Right"}), keys({"Tab"}), keys({"Tab"}), keys({"Tab"}), keys({"F10"})}),
             0);
   const auto& snaps = e.dev.snapshots;
   ASSERT_EQ(snaps.size(), 5u);
@@ -214,12 +213,13 @@ TEST(FormEdit, FocusHintIsTheCurrentField) {
   opt.confirm_cancel = [](Form*) -> std::int16_t {
     return confirm_box(20, 15, 0x4F, 0x70, "Cancel?");
   };
-  EXPECT_EQ(e.run(3, {keys({"Tab"}), keys({"Tab"}), keys({"Tab"}), keys({"Esc"}), keys({"n"}),
-                      keys({"F10"})},
+  EXPECT_EQ(e.run(3,
+                  {keys({"Tab"}), keys({"Tab"}), keys({"Tab"}), keys({"Esc"}), keys({"n"}),
+                   keys({"F10"})},
                   &opt),
             0);
-  EXPECT_EQ(hints, (std::vector<HeadlessFocus>{{11, 4}, {11, 5}, {11, 6}, {28, 4}, {22, 16},
-                                               {28, 4}}));
+  EXPECT_EQ(hints,
+            (std::vector<HeadlessFocus>{{11, 4}, {11, 5}, {11, 6}, {28, 4}, {22, 16}, {28, 4}}));
   EXPECT_EQ(e.dev.focus, (HeadlessFocus{5, 7}));
 }
 
@@ -236,8 +236,8 @@ TEST(FormEdit, HighlightChosenByTheProgram) {
 struct TypeCase {
   const char* what;
   std::int16_t field;
-  Group keys;       // before F10
-  std::string shows;  // the field's display text afterwards
+  Group keys;             // before F10
+  std::string shows;      // the field's display text afterwards
   std::size_t beeps = 0;  // for characters the field refused
 };
 void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.what; }
@@ -298,9 +298,9 @@ TEST(FormEdit, DateWordsByTheirUniqueBeginnings) {
     const char* typed;
     int shift;  // from today; 99: refused
     std::size_t beeps;
-  } cases[] = {{"TODAY", 0, 0},     {"tod", 0, 0},     {"TOMORROW", 1, 0}, {"Tom", 1, 0},
-               {"YESTERDAY", -1, 1}, {"yesterda", -1, 0}, {"yes", -1, 0},  {"y", -1, 0},
-               {"TO", 99, 1},       {"t", 99, 1}};
+  } cases[] = {{"TODAY", 0, 0},      {"tod", 0, 0},       {"TOMORROW", 1, 0}, {"Tom", 1, 0},
+               {"YESTERDAY", -1, 1}, {"yesterda", -1, 0}, {"yes", -1, 0},     {"y", -1, 0},
+               {"TO", 99, 1},        {"t", 99, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     Editing e(file);
@@ -465,8 +465,8 @@ TEST(FormEdit, UntouchedFieldsKeepTheirExactValueWithoutTheCallback) {
   e.form.on_change = count_and_refuse;
   g_calls = 0;
   // Every field visited, the age and the amount retyped as they show.
-  EXPECT_EQ(e.run(2, {keys({"Tab", "Ctrl-End"}) + typed("42") +
-                      keys({"Tab", "Ctrl-End"}) + typed("3.14") +
+  EXPECT_EQ(e.run(2, {keys({"Tab", "Ctrl-End"}) + typed("42") + keys({"Tab", "Ctrl-End"}) +
+                      typed("3.14") +
                       keys({"Tab", "Tab", "Space", "Space", "Tab", "Tab", "Tab", "F10"})}),
             0);
   EXPECT_EQ(g_calls, 0);
@@ -490,10 +490,11 @@ TEST(FormEdit, EscPutsEveryValueBackWithoutTheCallbackAfterConfirming) {
   opt.confirm_cancel = second_time_yes;
   // Stored: name, age, amount, paid, plan; then Esc answered "go on" in the pin, where the
   // typing goes on, then Esc answered "yes".
-  EXPECT_EQ(e.run(2, {keys({"Ctrl-End"}) + typed("Bob") + keys({"Tab", "Ctrl-End"}) +
-                          typed("7") + keys({"Tab", "Ctrl-End"}) + typed("5") +
-                          keys({"Tab", "Tab", "Space", "Tab", "Space", "Tab"}) + typed("12"),
-                      keys({"Esc"}), typed("34"), keys({"Esc"})},
+  EXPECT_EQ(e.run(2,
+                  {keys({"Ctrl-End"}) + typed("Bob") + keys({"Tab", "Ctrl-End"}) + typed("7") +
+                       keys({"Tab", "Ctrl-End"}) + typed("5") +
+                       keys({"Tab", "Tab", "Space", "Tab", "Space", "Tab"}) + typed("12"),
+                   keys({"Esc"}), typed("34"), keys({"Esc"})},
                   &opt),
             2);
   EXPECT_EQ(g_calls, 5) << "the five changes, none for putting them back";
@@ -513,9 +514,8 @@ TEST(FormEdit, TextKeptWhenTheUserGoesOnAfterEsc) {
   g_confirms = 0;
   FormEditOptions opt;
   opt.confirm_cancel = second_time_yes;
-  EXPECT_EQ(e.run(2, {keys({"End"}) + typed("e") + keys({"Esc"}), typed("x") + keys({"F10"})},
-                  &opt),
-            0);
+  EXPECT_EQ(
+      e.run(2, {keys({"End"}) + typed("e") + keys({"Esc"}), typed("x") + keys({"F10"})}, &opt), 0);
   EXPECT_STREQ(e.f(2).value.as_text, "Annex");
 }
 
@@ -595,8 +595,9 @@ TEST_P(FormEditHidden, CellsHoldTheMaskOrBlanksNeverTheValue) {
   };
   std::vector<Picture> pin;
   e.dev.on_wait = [&] { pin.push_back(picture(28, 6, 4, 1)); };
-  EXPECT_EQ(e.run(9, {typed("12"), typed("34") + keys({"Tab"}), keys({"Shift-Tab"}),
-                      typed("5x") + keys({"Tab"}), keys({"Esc"}), typed("y")},
+  EXPECT_EQ(e.run(9,
+                  {typed("12"), typed("34") + keys({"Tab"}), keys({"Shift-Tab"}),
+                   typed("5x") + keys({"Tab"}), keys({"Esc"}), typed("y")},
                   &opt),
             FORM_EDIT_CANCELLED);
   const std::string lit = hex(0x61, 4), bar = hex(0x11, 4);
@@ -773,8 +774,8 @@ TEST(FormEdit, CursorShapeFollowsInsertModeInTheEditors) {
   std::vector<int> shape_at_wait;
   e.dev.on_wait = [&] { shape_at_wait.push_back(e.dev.cursor_shapes.back().start); };
   // Name: Ins; age: still insert; the logical field: normal; the choice, then back to pin.
-  EXPECT_EQ(e.run(2, {keys({"Ins"}), keys({"Tab"}), keys({"Tab", "Tab", "Tab"}),
-                      keys({"Down"}), keys({"Down"}), keys({"Ins", "F10"})}),
+  EXPECT_EQ(e.run(2, {keys({"Ins"}), keys({"Tab"}), keys({"Tab", "Tab", "Tab"}), keys({"Down"}),
+                      keys({"Down"}), keys({"Ins", "F10"})}),
             0);
   EXPECT_EQ(shape_at_wait, (std::vector<int>{6, 4, 4, 6, 6, 4}));
   EXPECT_EQ(e.dev.cursor_shapes.back().start, 6);
@@ -802,9 +803,9 @@ TEST(FormEdit, FieldPlacedOffTheInteriorTakesNoTyping) {
 // outside the form and its message row.
 TEST(FormEdit, RandomWalkThenEscPutsEverythingBack) {
   Editing e;
-  const char* const names[] = {"Tab",  "Shift-Tab", "Up",    "Down", "Left", "Right", "Home",
-                               "End",  "Backspace", "Del",   "Ins",  "Ctrl-End", "Space",
-                               "PgUp", "F2",        "Alt-M", "Enter"};
+  const char* const names[] = {"Tab",   "Shift-Tab", "Up",        "Down",  "Left", "Right",
+                               "Home",  "End",       "Backspace", "Del",   "Ins",  "Ctrl-End",
+                               "Space", "PgUp",      "F2",        "Alt-M", "Enter"};
   const char printable[] = "0123456789.-+ aAbyYnNtTpPxX/";
   std::uint32_t seed = 12345;
   auto next = [&seed](std::uint32_t n) {
@@ -822,8 +823,8 @@ TEST(FormEdit, RandomWalkThenEscPutsEverythingBack) {
         const char c = printable[next(sizeof printable - 1)];
         group.push_back(hkey(key_for_char(static_cast<std::uint8_t>(c))));
       } else {
-        group.push_back(hclick(MOUSE_BUTTON_LEFT, static_cast<int>(next(80)),
-                               static_cast<int>(next(25))));
+        group.push_back(
+            hclick(MOUSE_BUTTON_LEFT, static_cast<int>(next(80)), static_cast<int>(next(25))));
       }
     }
     // Now and then a text every editor field takes (a number field keeps 010 or 01.0180),

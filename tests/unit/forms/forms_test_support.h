@@ -149,5 +149,4 @@ inline std::filesystem::path fixture(const char* name) {
   return std::filesystem::path(root ? root : "tests/data") / "forms" / name;
 }
 
-
 }  // namespace textui

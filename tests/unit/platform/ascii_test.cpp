@@ -22,8 +22,8 @@ TEST(AsciiCase, SameIgnoringCaseComparesEveryByte) {
   };
   for (const Case& c : {Case{"Alt-M", "alt-m", true}, Case{"ZOLFORM.CFO", "zolform.cfo", true},
                         Case{"", "", true}, Case{"ab", "abc", false}, Case{"abc", "ab", false},
-                        Case{"[", "{", false}, Case{"@", "`", false},
-                        Case{"\xC4", "\xE4", false}, Case{std::string_view("a\0b", 3), "a", false}}) {
+                        Case{"[", "{", false}, Case{"@", "`", false}, Case{"\xC4", "\xE4", false},
+                        Case{std::string_view("a\0b", 3), "a", false}}) {
     EXPECT_EQ(ascii_same_ignoring_case(c.a, c.b), c.same) << c.a << " / " << c.b;
   }
 }

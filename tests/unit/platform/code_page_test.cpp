@@ -40,10 +40,9 @@ TEST(CodePage, KnownLettersPerPage) {
     int byte;
     char32_t cp;
   };
-  for (const G g : {G{437, 0x81, U'ü'}, G{850, 0xB5, U'Á'}, G{850, 0xF5, U'§'},
-                    G{852, 0x9D, U'Ł'}, G{852, 0x88, U'ł'}, G{852, 0xA5, U'ą'},
-                    G{857, 0x8D, U'ı'}, G{857, 0x98, U'İ'}, G{866, 0x80, U'А'},
-                    G{866, 0xEF, U'я'}, G{737, 0x80, U'Α'}, G{737, 0xE0, U'ω'},
+  for (const G g : {G{437, 0x81, U'ü'}, G{850, 0xB5, U'Á'}, G{850, 0xF5, U'§'}, G{852, 0x9D, U'Ł'},
+                    G{852, 0x88, U'ł'}, G{852, 0xA5, U'ą'}, G{857, 0x8D, U'ı'}, G{857, 0x98, U'İ'},
+                    G{866, 0x80, U'А'}, G{866, 0xEF, U'я'}, G{737, 0x80, U'Α'}, G{737, 0xE0, U'ω'},
                     G{857, 0xD5, U'\uFFFD'}}) {
     EXPECT_EQ(static_cast<unsigned>(code_page_glyph(g.page, static_cast<std::uint8_t>(g.byte))),
               static_cast<unsigned>(g.cp))
@@ -90,12 +89,18 @@ TEST(CodePage, SelectTakesProvidedPagesAndTellsTheDevice) {
 TEST(CodePage, TextBothWaysUnderTheActivePage) {
   code_page_reset_state();
   std::size_t missing = 99;
-  EXPECT_EQ(to_page("Müller, Łódź", &missing), "M\x81ller, ?\xA2" "d?");
+  EXPECT_EQ(to_page("Müller, Łódź", &missing),
+            "M\x81ller, ?\xA2"
+            "d?");
   EXPECT_EQ(missing, 2u);
   ASSERT_TRUE(code_page_select(852));
-  EXPECT_EQ(to_page("Müller, Łódź", &missing), "M\x81ller, \x9D\xA2" "d\xAB");
+  EXPECT_EQ(to_page("Müller, Łódź", &missing),
+            "M\x81ller, \x9D\xA2"
+            "d\xAB");
   EXPECT_EQ(missing, 0u);
-  EXPECT_EQ(to_utf8("M\x81ller, \x9D\xA2" "d\xAB"), "Müller, Łódź");
+  EXPECT_EQ(to_utf8("M\x81ller, \x9D\xA2"
+                    "d\xAB"),
+            "Müller, Łódź");
   EXPECT_EQ(to_page("a\xC3", &missing), "a?");  // a cut sequence counts as missing
   EXPECT_EQ(missing, 1u);
   ASSERT_TRUE(code_page_select(866));

@@ -71,8 +71,7 @@ TEST(Files, ReadsStopAtTheirLimits) {
 
 TEST(Files, ALostWriteIsTold) {
   struct stat st;
-  if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode))
-    GTEST_SKIP() << "no /dev/full device";
+  if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode)) GTEST_SKIP() << "no /dev/full device";
   std::FILE* out = std::fopen("/dev/full", "w");
   ASSERT_NE(out, nullptr);
   std::fputs("lost", out);

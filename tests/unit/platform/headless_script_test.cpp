@@ -45,7 +45,10 @@ TEST(HeadlessScript, EachLineIsOneGroupAndWaitSplitsIt) {
 
 TEST(HeadlessScript, TextIsTypedKeyByKey) {
   EXPECT_EQ(parse_groups("\"aB 1\" Enter\n"), (Groups{{"'a'", "'B'", "Space", "'1'", "Enter"}}));
-  EXPECT_EQ(parse_groups(R"("say \"hi\" \\ # not a comment")" "\n")[0].size(), 26u);
+  EXPECT_EQ(parse_groups(R"("say \"hi\" \\ # not a comment")"
+                         "\n")[0]
+                .size(),
+            26u);
   EXPECT_EQ(parse_groups("\"\" x\n"), (Groups{{"'x'"}})) << "empty text types nothing";
   // Code page 437 characters given in UTF-8 are typed as their byte.
   HeadlessScript s;
@@ -132,11 +135,13 @@ TEST(HeadlessScript, FaultsNameTheirLine) {
 TEST(HeadlessScript, StartRowsMustFitTheScreen) {
   HeadlessScript s;
   HeadlessScriptError err;
-  EXPECT_FALSE(headless_script_parse("screen 07\n|" + std::string(11, 'x') + "|\n", 10, 3, &s, &err));
+  EXPECT_FALSE(
+      headless_script_parse("screen 07\n|" + std::string(11, 'x') + "|\n", 10, 3, &s, &err));
   EXPECT_NE(err.message.find("wider than the screen's 10"), std::string::npos) << err.message;
   EXPECT_FALSE(headless_script_parse("screen 07\n|a|\n|b|\n|c|\n", 10, 2, &s, &err));
   EXPECT_EQ(err.line, 4);
-  EXPECT_TRUE(headless_script_parse("screen 07\n|" + std::string(10, 'x') + "|\n", 10, 3, &s, &err));
+  EXPECT_TRUE(
+      headless_script_parse("screen 07\n|" + std::string(10, 'x') + "|\n", 10, 3, &s, &err));
 }
 
 // A script read from a stream, as a headless run reads its file.
@@ -160,8 +165,8 @@ TEST(HeadlessScript, ReadLineByLineAsParsedAndBoundedByTheLimits) {
       {"Down\nEnter\n", 0, ""},
       {"Down\r\nEnter", 0, ""},
       {"Down\n\"12345678\"\n", 2, "a line over 8 bytes"},
-      {"Down\n\"123456\"\n", 0, ""},          // 8 bytes and its newline
-      {"Down\nDown\nDown\nDown\n", 0, ""},    // 20 bytes
+      {"Down\n\"123456\"\n", 0, ""},        // 8 bytes and its newline
+      {"Down\nDown\nDown\nDown\n", 0, ""},  // 20 bytes
       {"Down\nDown\nDown\nDown\nx", 5, "the script is over 20 bytes"},
       {"Down\nDown\nDown\nDown\n\n", 5, "the script is over 20 bytes"},
       {std::string("a\0b\n", 4), 1, "unknown key name \"a\\x00b\""},

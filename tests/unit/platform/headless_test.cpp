@@ -71,8 +71,7 @@ TEST(Headless, InitialScreenRowsArePaddedAndCountAsPresented) {
 // Dumps show the active page's glyphs; a page other than 437 is named in the head line.
 TEST(Headless, DumpsShowAndNameTheActivePage) {
   testing_reset_program_state({.width = 4, .height = 1, .screen = {"\x9D\xA2\xC9"}});
-  EXPECT_EQ(screen_dump().substr(0, screen_dump().find('\n')).find("code page"),
-            std::string::npos);
+  EXPECT_EQ(screen_dump().substr(0, screen_dump().find('\n')).find("code page"), std::string::npos);
   EXPECT_EQ(screen_text_rows(), (Rows{"\xC2\xA5\xC3\xB3\xE2\x95\x94 "}));  // ¥ó╔ under 437
   ASSERT_TRUE(code_page_select(852));
   EXPECT_EQ(screen_text_rows(), (Rows{"Łó╔ "}));

@@ -14,19 +14,20 @@ TEST(QuoteForMessage, EscapesWhatATerminalWouldActOn) {
   };
   using namespace std::string_view_literals;
   for (const Case& c : {
-           Case{"Down", R"("Down")"},
-           Case{"", R"("")"},
-           Case{"\x1b]0;PWNED\x07", R"("\x1B]0;PWNED\x07")"},
-           Case{"a\0b"sv, R"("a\x00b")"},
-           Case{"tab\there\r\n", R"("tab\x09here\x0D\x0A")"},
-           Case{"\x7f", R"("\x7F")"},
+           Case{"Down", R"("Down")"}, Case{"", R"("")"},
+           Case{"\x1b]0;PWNED\x07", R"("\x1B]0;PWNED\x07")"}, Case{"a\0b"sv, R"("a\x00b")"},
+           Case{"tab\there\r\n", R"("tab\x09here\x0D\x0A")"}, Case{"\x7f", R"("\x7F")"},
            Case{"say \"hi\" \\", R"("say \"hi\" \\")"},
-           Case{"\xC2\x9B" "31m", R"("\xC2\x9B31m")"},         // C1 CSI as UTF-8
-           Case{"\x9B" "31m", R"("\x9B31m")"},                 // C1 CSI as a lone byte
-           Case{"\xC3(", R"("\xC3(")"},                        // malformed UTF-8
-           Case{"\xE0\x80\xAF", R"("\xE0\x80\xAF")"},          // overlong
+           Case{"\xC2\x9B"
+                "31m",
+                R"("\xC2\x9B31m")"},  // C1 CSI as UTF-8
+           Case{"\x9B"
+                "31m",
+                R"("\x9B31m")"},                       // C1 CSI as a lone byte
+           Case{"\xC3(", R"("\xC3(")"},                // malformed UTF-8
+           Case{"\xE0\x80\xAF", R"("\xE0\x80\xAF")"},  // overlong
            Case{"caf\xC3\xA9 \xE2\x95\x90", "\"caf\xC3\xA9 \xE2\x95\x90\""},
-           Case{"\xEF\xBF\xBD", "\"\xEF\xBF\xBD\""},           // a real replacement character
+           Case{"\xEF\xBF\xBD", "\"\xEF\xBF\xBD\""},  // a real replacement character
        }) {
     EXPECT_EQ(quote_for_message(c.value), c.shown) << c.shown;
   }

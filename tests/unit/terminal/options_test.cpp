@@ -50,10 +50,10 @@ TEST_F(Options, CodePageFromTheRecordAndTheEnvironment) {
     int expect;
     bool told;
   };
-  for (const Case c : {Case{0, nullptr, 0, false}, Case{852, nullptr, 852, false},
-                       Case{852, "866", 866, false}, Case{0, "1252", 0, true},
-                       Case{850, "cp852", 850, true}, Case{1252, nullptr, 0, true},
-                       Case{850, "99999999999", 850, true}}) {
+  for (const Case c :
+       {Case{0, nullptr, 0, false}, Case{852, nullptr, 852, false}, Case{852, "866", 866, false},
+        Case{0, "1252", 0, true}, Case{850, "cp852", 850, true}, Case{1252, nullptr, 0, true},
+        Case{850, "99999999999", 850, true}}) {
     TerminalOptions given;
     given.code_page = c.given;
     if (c.env != nullptr)
@@ -169,8 +169,7 @@ TEST_F(Options, AWarningQuotesTheValueItIgnores) {
     testing::internal::CaptureStderr();
     terminal_options_resolve(nullptr);
     const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_NE(told.find(std::string(name) + "=\"\\x1B]0;PWNED\\x07AAA"), std::string::npos)
-        << told;
+    EXPECT_NE(told.find(std::string(name) + "=\"\\x1B]0;PWNED\\x07AAA"), std::string::npos) << told;
     EXPECT_NE(told.find("\"... (100010 bytes)"), std::string::npos) << told;
     EXPECT_EQ(told.find('\x1b'), std::string::npos) << name;
     EXPECT_LT(told.size(), 300u) << name;

@@ -33,7 +33,9 @@ WriterCaps xterm_caps() {
   c.cud = csi1("B");
   c.cuu = csi1("A");
   c.ech = csi1("X");
-  c.rep = [](int ch, int n) { return std::string(1, static_cast<char>(ch)) + "\x1b[" + num(n - 1) + "b"; };
+  c.rep = [](int ch, int n) {
+    return std::string(1, static_cast<char>(ch)) + "\x1b[" + num(n - 1) + "b";
+  };
   c.setaf = [](int n, int) {
     return "\x1b[" + (n < 8 ? "3" + num(n) : n < 16 ? "9" + num(n - 8) : "38;5;" + num(n)) + "m";
   };
@@ -144,18 +146,27 @@ struct ModelTerm {
   void sgr_params(const std::vector<int>& p) {
     for (std::size_t i = 0; i < p.size(); ++i) {
       const int v = p[i];
-      if (v == 0) sgr = WriterSgr{};
-      else if (v == 1) sgr.bold = true;
-      else if (v == 5) sgr.blink = true;
-      else if (v == 7) sgr.rev = true;
-      else if (v >= 30 && v <= 37) sgr.fg = v - 30;
-      else if (v >= 40 && v <= 47) sgr.bg = v - 40;
-      else if (v >= 90 && v <= 97) sgr.fg = v - 90 + 8;
-      else if (v >= 100 && v <= 107) sgr.bg = v - 100 + 8;
+      if (v == 0)
+        sgr = WriterSgr{};
+      else if (v == 1)
+        sgr.bold = true;
+      else if (v == 5)
+        sgr.blink = true;
+      else if (v == 7)
+        sgr.rev = true;
+      else if (v >= 30 && v <= 37)
+        sgr.fg = v - 30;
+      else if (v >= 40 && v <= 47)
+        sgr.bg = v - 40;
+      else if (v >= 90 && v <= 97)
+        sgr.fg = v - 90 + 8;
+      else if (v >= 100 && v <= 107)
+        sgr.bg = v - 100 + 8;
       else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
         (v == 38 ? sgr.fg : sgr.bg) = p[i + 2];
         i += 2;
-      } else error += "SGR " + num(v) + "; ";
+      } else
+        error += "SGR " + num(v) + "; ";
     }
   }
 
@@ -164,22 +175,33 @@ struct ModelTerm {
     const int b = p.size() < 2 || p[1] == 0 ? 1 : p[1];
     if (marker == '?') {
       for (int v : p) {
-        if (v == 25) visible = final == 'h';
-        else if (v != 12 && !(final == 'c')) error += "mode " + num(v) + "; ";
+        if (v == 25)
+          visible = final == 'h';
+        else if (v != 12 && !(final == 'c'))
+          error += "mode " + num(v) + "; ";
       }
       return;
     }
     if (final != 'm' && final != 'b' && final != 'X' && final != 'K') wrap = false;
     switch (final) {
-      case 'H': row = std::min(a, rows) - 1; col = std::min(b, cols) - 1; break;
+      case 'H':
+        row = std::min(a, rows) - 1;
+        col = std::min(b, cols) - 1;
+        break;
       case 'G': col = std::min(a, cols) - 1; break;
       case 'd': row = std::min(a, rows) - 1; break;
       case 'A': row = std::max(row - a, 0); break;
       case 'B': row = std::min(row + a, rows - 1); break;
       case 'C': col = std::min(col + a, cols - 1); break;
       case 'D': col = std::max(col - a, 0); break;
-      case 'K': for (int c = col; c < cols; ++c) erase(row, c); wrap = false; break;
-      case 'X': for (int c = col; c < std::min(col + a, cols); ++c) erase(row, c); wrap = false; break;
+      case 'K':
+        for (int c = col; c < cols; ++c) erase(row, c);
+        wrap = false;
+        break;
+      case 'X':
+        for (int c = col; c < std::min(col + a, cols); ++c) erase(row, c);
+        wrap = false;
+        break;
       case 'J': {
         const int mode = p.empty() ? 0 : p[0];
         for (int r = 0; r < rows; ++r)
@@ -187,7 +209,9 @@ struct ModelTerm {
             if (mode == 2 || r > row || (r == row && c >= col)) erase(r, c);
         break;
       }
-      case 'b': for (int i = 0; i < a; ++i) put(last); break;
+      case 'b':
+        for (int i = 0; i < a; ++i) put(last);
+        break;
       case 'm': sgr_params(p.empty() ? std::vector<int>{0} : p); break;
       default: error += std::string("CSI ") + final + "; ";
     }
@@ -203,7 +227,8 @@ struct ModelTerm {
         std::vector<int> p;
         int v = 0;
         bool digits = false;
-        for (; j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == ';'); ++j) {
+        for (; j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == ';');
+             ++j) {
           if (s[j] == ';') {
             p.push_back(v);
             v = 0;
@@ -253,7 +278,8 @@ struct Fixture {
   int width, height;
   std::vector<Cell> cells;
   Fixture(const WriterCaps& caps, int cols, int rows, int width_ = 0, int height_ = 0)
-      : width(width_ ? width_ : cols), height(height_ ? height_ : rows),
+      : width(width_ ? width_ : cols),
+        height(height_ ? height_ : rows),
         cells(static_cast<std::size_t>(width * height), Cell{' ', 0x07}) {
     writer_init(&w, caps, cols, rows);
   }
@@ -270,7 +296,8 @@ struct Fixture {
 };
 
 // What a cell should look like on the model terminal, or why it does not.
-std::string mismatch(const ScreenWriter& w, ModelTerm& t, const Cell* cells, int width, int height) {
+std::string mismatch(const ScreenWriter& w, ModelTerm& t, const Cell* cells, int width,
+                     int height) {
   for (int r = 0; r < std::min(height, t.rows); ++r) {
     for (int c = 0; c < std::min(width, t.cols); ++c) {
       const Cell cell = cells[r * width + c];
@@ -279,13 +306,13 @@ std::string mismatch(const ScreenWriter& w, ModelTerm& t, const Cell* cells, int
       const WriterSgr want = writer_sgr_for(&w, cell.attr);
       const bool blank = g.bytes == " " && !g.acs;
       const bool same_glyph = m.glyph == g.bytes && (blank || m.acs == g.acs);
-      const bool same_look = m.sgr.bg == want.bg && m.sgr.rev == want.rev &&
-                             (blank || (m.sgr.fg == want.fg && m.sgr.bold == want.bold &&
-                                        m.sgr.blink == want.blink));
+      const bool same_look =
+          m.sgr.bg == want.bg && m.sgr.rev == want.rev &&
+          (blank || (m.sgr.fg == want.fg && m.sgr.bold == want.bold && m.sgr.blink == want.blink));
       if (!same_glyph || !same_look) {
         char buf[160];
-        std::snprintf(buf, sizeof buf, "row %d col %d: want 0x%02X/0x%02X got '%s' fg %d bg %d", r, c,
-                      cell.ch, cell.attr, m.glyph.c_str(), m.sgr.fg, m.sgr.bg);
+        std::snprintf(buf, sizeof buf, "row %d col %d: want 0x%02X/0x%02X got '%s' fg %d bg %d", r,
+                      c, cell.ch, cell.attr, m.glyph.c_str(), m.sgr.fg, m.sgr.bg);
         return buf;
       }
     }
@@ -366,12 +393,14 @@ TEST(Writer, FirstFrameClearsOnceAndHidesTheCursorOnce) {
   EXPECT_EQ(f.frame(), "\x1b[?25l\x1b[0;37;40m\x1b[H\x1b[2J\x1b[97;44mRecords");
   EXPECT_EQ(f.frame(), "");
   // Without erasing in colour the screen is cleared in the default colours and drawn.
-  Fixture tmux([] {
-    WriterCaps c = xterm_caps();
-    c.bce = false;
-    c.rep = nullptr;
-    return c;
-  }(), 4, 1);
+  Fixture tmux(
+      [] {
+        WriterCaps c = xterm_caps();
+        c.bce = false;
+        c.rep = nullptr;
+        return c;
+      }(),
+      4, 1);
   EXPECT_EQ(tmux.frame(), "\x1b[?25l\x1b[m\x1b[H\x1b[2J\x1b[37;40m    ");
 }
 
@@ -405,27 +434,51 @@ const CapSet kXterm{"xterm", xterm_caps}, kLinux{"linux", linux_caps}, kVt100{"v
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriterBytes,
     ::testing::Values(
-        BytesCase{"typed character continues the text", kXterm, {{10, "12"}}, {{12, "3"}}, 0x1F, "3"},
+        BytesCase{
+            "typed character continues the text", kXterm, {{10, "12"}}, {{12, "3"}}, 0x1F, "3"},
         BytesCase{"one colour changes", kXterm, {{10, "12"}}, {{12, "3"}}, 0x1E, "\x1b[93m3"},
-        BytesCase{"both colours in one sequence", kXterm, {{10, "12"}}, {{12, "3"}}, 0x5E,
+        BytesCase{"both colours in one sequence",
+                  kXterm,
+                  {{10, "12"}},
+                  {{12, "3"}},
+                  0x5E,
                   "\x1b[93;45m3"},
         BytesCase{"bold off resets", kLinux, {{10, "12"}}, {{12, "3"}}, 0x17, "\x1b[0;37;44m3"},
-        BytesCase{"unchanged cell in the same colours is written over", kXterm, {{10, "abc"}},
-                  {{10, "x"}, {12, "y"}}, 0x1F, "\b\b\bxby"},
-        BytesCase{"gap in other colours is skipped", kXterm, {{10, "12"}, {12, "  "}},
-                  {{12, "  "}, {15, "4"}}, 0x1F, "\x1b[C4"},
+        BytesCase{"unchanged cell in the same colours is written over",
+                  kXterm,
+                  {{10, "abc"}},
+                  {{10, "x"}, {12, "y"}},
+                  0x1F,
+                  "\b\b\bxby"},
+        BytesCase{"gap in other colours is skipped",
+                  kXterm,
+                  {{10, "12"}, {12, "  "}},
+                  {{12, "  "}, {15, "4"}},
+                  0x1F,
+                  "\x1b[C4"},
         BytesCase{"far along the row", kXterm, {{10, "12"}}, {{50, "4"}}, 0x1F, "\x1b[38C4"},
         BytesCase{"back along the row", kXterm, {{10, "12"}}, {{9, "4"}}, 0x1F, "\b\b\b4"},
-        BytesCase{"erase to the end of the row", kXterm, {{10, "12345678"}}, {{10, "        "}},
-                  0x07, "\x1b[8D\x1b[37;40m\x1b[K"},
-        BytesCase{"repeat a character", kXterm, {{10, "12"}}, {{12, "xxxxxxxxxx"}}, 0x1F,
-                  "x\x1b[9b"},
-        BytesCase{"no repeat on a VT100", kVt100, {{10, "12"}}, {{12, "xxxxxx"}}, 0x1F,
-                  "xxxxxx"},
-        BytesCase{"trailing blanks erased where nothing after them changes", kXterm,
-                  {{10, "123456"}, {30, "x"}}, {{11, "     "}}, 0x1F, "\x1b[20D\x1b[5X"},
-        BytesCase{"erase characters on the console", kLinux, {{10, "1234567890123456"}},
-                  {{10, "            "}}, 0x1F, "\x1b[16D\x1b[12X"}),
+        BytesCase{"erase to the end of the row",
+                  kXterm,
+                  {{10, "12345678"}},
+                  {{10, "        "}},
+                  0x07,
+                  "\x1b[8D\x1b[37;40m\x1b[K"},
+        BytesCase{
+            "repeat a character", kXterm, {{10, "12"}}, {{12, "xxxxxxxxxx"}}, 0x1F, "x\x1b[9b"},
+        BytesCase{"no repeat on a VT100", kVt100, {{10, "12"}}, {{12, "xxxxxx"}}, 0x1F, "xxxxxx"},
+        BytesCase{"trailing blanks erased where nothing after them changes",
+                  kXterm,
+                  {{10, "123456"}, {30, "x"}},
+                  {{11, "     "}},
+                  0x1F,
+                  "\x1b[20D\x1b[5X"},
+        BytesCase{"erase characters on the console",
+                  kLinux,
+                  {{10, "1234567890123456"}},
+                  {{10, "            "}},
+                  0x1F,
+                  "\x1b[16D\x1b[12X"}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& ch : n)
@@ -492,8 +545,13 @@ TEST(Writer, LineCharactersAsUtf8OrThroughTheLineSet) {
   EXPECT_EQ(u.frame(), "\xE2\x94\x80\xE2\x94\x80");
   Fixture a(vt100_caps(), 10, 2);
   a.frame();
-  a.put(0, 0, "\xC4\xC4" "A", 0x07);
-  EXPECT_EQ(a.frame(), "\x0eqq\x0f" "A");
+  a.put(0, 0,
+        "\xC4\xC4"
+        "A",
+        0x07);
+  EXPECT_EQ(a.frame(),
+            "\x0eqq\x0f"
+            "A");
 }
 
 // A cell byte is sent as the active page's glyph: UTF-8, the terminal's own charset where it
@@ -510,7 +568,9 @@ TEST(Writer, GlyphsFollowTheActivePage) {
   Fixture n(latin2, 10, 2);
   n.frame();
   n.put(0, 0, "\x9D\xA2\x88\xC4\x82", 0x07);  // Ł ó ł ─ é: ł and é the charset lacks here
-  EXPECT_EQ(n.frame(), "\xA3\xF3?\x0eq\x0f" "e");
+  EXPECT_EQ(n.frame(),
+            "\xA3\xF3?\x0eq\x0f"
+            "e");
   ASSERT_TRUE(code_page_select(866));
   writer_glyphs(&u.w);
   const std::string again = u.frame();

@@ -16,24 +16,14 @@ inline std::string describe(const std::vector<TermEvent>& evs) {
   for (const TermEvent& e : evs) {
     if (!s.empty()) s += ' ';
     switch (e.kind) {
-      case TermEventKind::key:
-        s += key_name(e.key);
-        break;
-      case TermEventKind::paste:
-        s += "paste:" + key_name(e.key);
-        break;
-      case TermEventKind::wheel:
-        s += "wheel:" + key_name(e.key);
-        break;
+      case TermEventKind::key: s += key_name(e.key); break;
+      case TermEventKind::paste: s += "paste:" + key_name(e.key); break;
+      case TermEventKind::wheel: s += "wheel:" + key_name(e.key); break;
       case TermEventKind::mode:
         s += "mode:" + std::to_string(e.button) + "=" + std::to_string(e.col);
         break;
-      case TermEventKind::keyboard:
-        s += "keyboard:" + std::to_string(e.col);
-        break;
-      case TermEventKind::attributes:
-        s += "attributes";
-        break;
+      case TermEventKind::keyboard: s += "keyboard:" + std::to_string(e.col); break;
+      case TermEventKind::attributes: s += "attributes"; break;
       case TermEventKind::release:
         s += (e.button == MOUSE_BUTTON_LEFT ? "left@" : "right@") + std::to_string(e.col) + "," +
              std::to_string(e.row);

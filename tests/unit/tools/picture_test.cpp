@@ -34,8 +34,8 @@ TEST(Picture, EveryByteOfEveryCodePageReadsBack) {
     ASSERT_TRUE(code_page_select(page));
     picture::Screen s;
     picture::ReadError err;
-    ASSERT_TRUE(read_back(screen_dump(), &s, &err)) << page << ": line " << err.line << ": "
-                                                    << err.message;
+    ASSERT_TRUE(read_back(screen_dump(), &s, &err))
+        << page << ": line " << err.line << ": " << err.message;
     const auto rows = screen_text_rows();
     for (int y = 0; y < 8; ++y) {
       std::string text;
@@ -53,8 +53,9 @@ TEST(Picture, TheHeadGivesWindowCursorAndShape) {
   picture::Screen s;
   picture::ReadError err;
   const std::string head = "screen 4x2, window 2,1-4,2, attribute 1F, cursor 3,2, shape 06-07";
-  const std::string rows = "\ntext:\n  1 |abcd|\n  2 |efgh|\nattributes:\n  1 |07070707|\n"
-                           "  2 |07070707|\n";
+  const std::string rows =
+      "\ntext:\n  1 |abcd|\n  2 |efgh|\nattributes:\n  1 |07070707|\n"
+      "  2 |07070707|\n";
   ASSERT_TRUE(read_back(head + ", code page 852" + rows, &s, &err)) << err.message;
   EXPECT_EQ(s.win_left, 2);
   EXPECT_EQ(s.cursor_x, 3);

@@ -15,8 +15,8 @@ namespace {
 
 struct PageCase {
   int page;
-  const char* text;      // letters the page has
-  const char* lacking;   // one it lacks
+  const char* text;     // letters the page has
+  const char* lacking;  // one it lacks
 };
 
 void PrintTo(const PageCase& c, std::ostream* os) { *os << c.page; }
@@ -42,8 +42,7 @@ TEST_P(PageText, RoundTripsThroughAWindowAndItsInput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageText,
-                         ::testing::Values(PageCase{437, "Grüße", "Ł"},
-                                           PageCase{850, "Ñandú", "Ł"},
+                         ::testing::Values(PageCase{437, "Grüße", "Ł"}, PageCase{850, "Ñandú", "Ł"},
                                            PageCase{852, "Zażółć", "ñ"},
                                            PageCase{857, "İstanbul", "Ł"},
                                            PageCase{866, "Привет", "ü"},

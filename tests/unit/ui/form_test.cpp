@@ -24,12 +24,16 @@ FormBuilder address_form() {
   b.add(Label{"Born:", 3, 3})
       .add(DateField{.name = "born", .column = 16, .row = 3, .max = RelativeDay::today});
   b.add(Label{"Kind:", 3, 4})
-      .add(ChoiceField{.name = "kind", .column = 16, .row = 4, .width = 8,
-                       .choices = {"Family", "Friend", "Work"}, .initial = 1});
+      .add(ChoiceField{.name = "kind",
+                       .column = 16,
+                       .row = 4,
+                       .width = 8,
+                       .choices = {"Family", "Friend", "Work"},
+                       .initial = 1});
   b.add(Label{"Card sent:", 3, 5}).add(YesNoField{.name = "card", .column = 16, .row = 5});
   b.add(Label{"Owes:", 3, 6})
-      .add(DecimalField{.name = "owes", .column = 16, .row = 6, .width = 9, .min = 0,
-                        .max = 99999.99});
+      .add(DecimalField{
+          .name = "owes", .column = 16, .row = 6, .width = 9, .min = 0, .max = 99999.99});
   return b;
 }
 
@@ -158,8 +162,11 @@ TEST(FormEdit, AcceptedCancelledAfterConfirmAndTheCheckMessageOnScreen) {
   std::string message_row;
   dev.on_wait = [&] { message_row = screen_text_rows(18, 18, 46, 1)[0]; };
   // Name, Tab to owes (born, kind, card between), 50 refused, 5 taken, F10.
-  dev.script({htext("Anna"), {hkey("Tab"), hkey("Tab"), hkey("Tab"), hkey("Tab")},
-              htext("50"), {hkey("Enter")}, {hkey("Backspace"), hkey("F10")}});
+  dev.script({htext("Anna"),
+              {hkey("Tab"), hkey("Tab"), hkey("Tab"), hkey("Tab")},
+              htext("50"),
+              {hkey("Enter")},
+              {hkey("Backspace"), hkey("F10")}});
   auto edited = form->edit();
   ASSERT_TRUE(edited) << edited.why();
   EXPECT_EQ(*edited, Edited::accepted);

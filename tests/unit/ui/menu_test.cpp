@@ -45,13 +45,12 @@ TEST_P(Markup, ShowsTheTextMarksTheLetterAndTheLetterChooses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, Markup,
-    ::testing::Values(MarkupCase{"&Open", " Open           ", 0, "o"},
-                      MarkupCase{"S&uppliers", " Suppliers      ", 1, "U"},
-                      MarkupCase{"Fish && &Chips", " Fish & Chips   ", 7, "c"},
-                      MarkupCase{"Caf&é", " Café           ", 3, "Enter"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Items, Markup,
+                         ::testing::Values(MarkupCase{"&Open", " Open           ", 0, "o"},
+                                           MarkupCase{"S&uppliers", " Suppliers      ", 1, "U"},
+                                           MarkupCase{"Fish && &Chips", " Fish & Chips   ", 7, "c"},
+                                           MarkupCase{"Caf&é", " Café           ", 3, "Enter"}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(MenuCreate, RefusesMarkupAndCountsWithTheTextAtFault) {
   start();
@@ -72,10 +71,10 @@ TEST(MenuRun, ActionsAndHelpCaptureStateAndDisabledItemsAreSkipped) {
   auto& dev = start();
   int opened = 0;
   std::vector<std::string> help_asked;
-  auto menu = Menu::create(
-      "File", {{"&Open", [&] { ++opened; }, [&] { help_asked.push_back("open"); }},
-               {"&Save", [&] { ADD_FAILURE() << "disabled"; }, {}, false},
-               {"&Quit"}});
+  auto menu =
+      Menu::create("File", {{"&Open", [&] { ++opened; }, [&] { help_asked.push_back("open"); }},
+                            {"&Save", [&] { ADD_FAILURE() << "disabled"; }, {}, false},
+                            {"&Quit"}});
   ASSERT_TRUE(menu) << menu.why();
   const Picture before = picture();
   dev.script({{hkey("s"), hkey("F1"), hkey("Enter")}});
@@ -136,11 +135,9 @@ TEST(MenuBarRun, APullDownClosesBeforeTheActionWhenAsked) {
   auto& dev = start();
   const Picture before = picture();
   std::string under_pulldown;
-  std::vector<Title> titles = {{"&File", {{"&Edit", [&] {
-                                            under_pulldown = screen_text_rows(1, 4, 0, 1)[0];
-                                          }},
-                                          {"&Quit"}}},
-                               {"&Help", {}}};
+  std::vector<Title> titles = {
+      {"&File", {{"&Edit", [&] { under_pulldown = screen_text_rows(1, 4, 0, 1)[0]; }}, {"&Quit"}}},
+      {"&Help", {}}};
   auto bar = MenuBar::create(std::move(titles));
   ASSERT_TRUE(bar);
   dev.script({{hkey("f"), hkey("e")}});

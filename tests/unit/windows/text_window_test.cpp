@@ -436,44 +436,70 @@ TEST(WinInput, PendingWrapAfterTheBottomRowIsDoneByWhatComesNext) {
     std::vector<std::string> rows;
     Cursor cursor;
   } cases[] = {
-      {"printing wraps and scrolls first", 2, [](TextWindow* w, SnapshotDevice&) {
-         win_printf(w, "X");
-       }, {"Answer:      abcde", "X"}, {2, 2}},
-      {"a line feed after the wrap starts another row", 2, [](TextWindow* w, SnapshotDevice&) {
-         win_printf(w, "\nY");
-       }, {"", "Y"}, {2, 2}},
-      {"empty output leaves the wrap pending", 2, [](TextWindow* w, SnapshotDevice&) {
+      {"printing wraps and scrolls first",
+       2,
+       [](TextWindow* w, SnapshotDevice&) { win_printf(w, "X"); },
+       {"Answer:      abcde", "X"},
+       {2, 2}},
+      {"a line feed after the wrap starts another row",
+       2,
+       [](TextWindow* w, SnapshotDevice&) { win_printf(w, "\nY"); },
+       {"", "Y"},
+       {2, 2}},
+      {"empty output leaves the wrap pending",
+       2,
+       [](TextWindow* w, SnapshotDevice&) {
          win_printf(w, "%s", "");
          win_printf(w, "X");
-       }, {"Answer:      abcde", "X"}, {2, 2}},
-      {"win_gotoxy cancels it", 2, [](TextWindow* w, SnapshotDevice&) {
+       },
+       {"Answer:      abcde", "X"},
+       {2, 2}},
+      {"win_gotoxy cancels it",
+       2,
+       [](TextWindow* w, SnapshotDevice&) {
          win_gotoxy(w, 1, 2);
          win_printf(w, "X");
-       }, {"top", "Xnswer:      abcde"}, {2, 2}},
-      {"win_clear cancels it", 2, [](TextWindow* w, SnapshotDevice&) {
+       },
+       {"top", "Xnswer:      abcde"},
+       {2, 2}},
+      {"win_clear cancels it",
+       2,
+       [](TextWindow* w, SnapshotDevice&) {
          win_clear(w);
          win_printf(w, "X");
-       }, {"X", ""}, {2, 1}},
-      {"the next input starts on the new row", 2, [](TextWindow* w, SnapshotDevice& dev) {
+       },
+       {"X", ""},
+       {2, 1}},
+      {"the next input starts on the new row",
+       2,
+       [](TextWindow* w, SnapshotDevice& dev) {
          dev.script({{hkey("z"), hkey("Enter")}});
          char more[6] = "";
          std::int16_t n = 0;
          ASSERT_EQ(win_input(w, 5, more, &n), 0);
          EXPECT_STREQ(more, "z");
-       }, {"Answer:      abcde", "z"}, {2, 2}},
-      {"input too long for a new row is refused and changes nothing", 2,
+       },
+       {"Answer:      abcde", "z"},
+       {2, 2}},
+      {"input too long for a new row is refused and changes nothing",
+       2,
        [](TextWindow* w, SnapshotDevice&) {
          char more[20] = "";
          std::int16_t n = 77;
          EXPECT_EQ(win_input(w, 19, more, &n), 1);
          EXPECT_EQ(n, 77);
          EXPECT_EQ(w->pending_wrap, 1);
-       }, {"top", "Answer:      abcde"}, {19, 2}},
-      {"above the bottom row the cursor wraps at once, as before", 1,
+       },
+       {"top", "Answer:      abcde"},
+       {19, 2}},
+      {"above the bottom row the cursor wraps at once, as before",
+       1,
        [](TextWindow* w, SnapshotDevice&) {
          EXPECT_EQ(w->pending_wrap, 0);
          win_printf(w, "X");
-       }, {"Answer:      abcde", "X"}, {2, 2}},
+       },
+       {"Answer:      abcde", "X"},
+       {2, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -42,8 +42,8 @@ struct EditLineOptions {
 
 // How edit_line_until ended.
 struct EditLineEnd {
-  KeyCode key;  // the ending key as get_event gave it (KEY_MOUSE_LEFT for a click)
-  int pos;      // the cursor index then
+  KeyCode key;           // the ending key as get_event gave it (KEY_MOUSE_LEFT for a click)
+  int pos;               // the cursor index then
   bool replace_pending;  // replace_on_type was set and no key had yet acted on the text
 };
 

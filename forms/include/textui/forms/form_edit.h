@@ -66,8 +66,8 @@ inline constexpr std::uint8_t FORM_EDIT_MESSAGE_ATTR = 0x4F;
 using FormConfirmFn = std::int16_t (*)(Form* form);
 
 struct FormEditOptions {
-  std::uint8_t highlight = 0;     // the current field's attribute; 0: its colours swapped
-  std::uint8_t message_attr = 0;  // the refusal message's; 0: FORM_EDIT_MESSAGE_ATTR
+  std::uint8_t highlight = 0;              // the current field's attribute; 0: its colours swapped
+  std::uint8_t message_attr = 0;           // the refusal message's; 0: FORM_EDIT_MESSAGE_ATTR
   FormConfirmFn confirm_cancel = nullptr;  // null: Esc cancels at once
   char mask = '*';  // shown per character of a hidden field while it is edited; ' ' or 0: none
 };

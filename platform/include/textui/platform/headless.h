@@ -38,9 +38,9 @@ inline constexpr int HEADLESS_EXIT_DUMP_LOST = 87;    // the screens could not a
 struct HeadlessEvent {
   enum class Kind : std::uint8_t { key, click };
   Kind kind;
-  std::uint8_t button;     // Kind::click: MOUSE_BUTTON_LEFT or MOUSE_BUTTON_RIGHT
-  KeyCode key;             // Kind::key: the code as the enhanced BIOS stores it
-  std::int16_t col, row;   // Kind::click: 0-based cell of the release
+  std::uint8_t button;    // Kind::click: MOUSE_BUTTON_LEFT or MOUSE_BUTTON_RIGHT
+  KeyCode key;            // Kind::key: the code as the enhanced BIOS stores it
+  std::int16_t col, row;  // Kind::click: 0-based cell of the release
 };
 static_assert(sizeof(HeadlessEvent) == 8);
 
@@ -83,8 +83,8 @@ struct HeadlessConfig {
   std::uint8_t cursor_start = 6;  // 11/12 for a monochrome start
   std::uint8_t cursor_end = 7;
   std::int64_t clock_seconds = 1'700'000'000;  // wall clock at start (advances with sleeps)
-  std::vector<std::string> screen = {};  // initial rows as text (CP437 bytes), blank-padded
-  std::uint8_t screen_attr = 0x07;  // attribute of the initial rows
+  std::vector<std::string> screen = {};        // initial rows as text (CP437 bytes), blank-padded
+  std::uint8_t screen_attr = 0x07;             // attribute of the initial rows
 };
 
 struct HeadlessBeep {

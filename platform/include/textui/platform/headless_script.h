@@ -39,8 +39,8 @@ struct HeadlessScriptLimits {
 };
 
 struct HeadlessScript {
-  HeadlessGroups groups;                           // one per wait, in order
-  std::vector<std::string> screen;                 // start screen rows (CP437 bytes)
+  HeadlessGroups groups;            // one per wait, in order
+  std::vector<std::string> screen;  // start screen rows (CP437 bytes)
   std::uint8_t screen_attr = 0x07;
   bool has_screen = false;
 };

@@ -28,12 +28,12 @@ bool parse_screen_size(const char* text, int* cols, int* rows);
 
 // The console state a widget snapshots before it draws and restores afterwards.
 struct ScreenState {
-  std::int16_t win_left;    // active window, absolute, 1-based, inclusive
+  std::int16_t win_left;  // active window, absolute, 1-based, inclusive
   std::int16_t win_top;
   std::int16_t win_right;
   std::int16_t win_bottom;
-  std::uint8_t attr;        // text attribute of later output
-  std::int16_t cursor_x;    // cursor, relative to the window, 1-based
+  std::uint8_t attr;      // text attribute of later output
+  std::int16_t cursor_x;  // cursor, relative to the window, 1-based
   std::int16_t cursor_y;
   std::int16_t screen_width;
   std::int16_t screen_height;

@@ -14,11 +14,11 @@ namespace textui {
 
 // What a decoded event is.
 enum class TermEventKind : std::uint8_t {
-  key,      // a typed key
-  paste,    // a printable character of a bracketed paste
-  release,  // a mouse button released at a cell
-  wheel,    // a wheel notch: key is KC_UP (away from the user) or KC_DOWN
-  mode,     // the terminal's answer to a mode query: button is the mode, col its setting
+  key,         // a typed key
+  paste,       // a printable character of a bracketed paste
+  release,     // a mouse button released at a cell
+  wheel,       // a wheel notch: key is KC_UP (away from the user) or KC_DOWN
+  mode,        // the terminal's answer to a mode query: button is the mode, col its setting
   keyboard,    // the answer to the keyboard-protocol query (CSI ? flags u): col the flags
   attributes,  // the answer to the device-attributes query (CSI ? ... c)
 };
@@ -64,8 +64,8 @@ struct TermDecoder {
   char32_t charset_high[TERM_CHARSET_HIGH];
   std::uint8_t seq[TERM_SEQ_MAX];  // bytes of an unfinished token
   std::size_t seq_len;
-  std::uint64_t seq_start_ms;  // arrival of seq[0]
-  std::uint64_t seq_last_ms;   // arrival of the token's last byte
+  std::uint64_t seq_start_ms;    // arrival of seq[0]
+  std::uint64_t seq_last_ms;     // arrival of the token's last byte
   std::uint64_t reply_until_ms;  // a token beginning before this may be a reply; 0 none
   bool seq_reply;                // the held token began while a reply was awaited
   TermDiscard discard;

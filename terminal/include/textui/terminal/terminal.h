@@ -52,8 +52,8 @@ struct TerminalOptions {
   // given back (stop, suspend, a signal that ends the program), so it never garbles the
   // screen and a crash report is still shown
   bool hold_stderr = true;
-  bool set_locale = true;             // call setlocale(LC_ALL, "") (the page's glyphs need
-                                      // UTF-8 or the locale's own charset)
+  bool set_locale = true;  // call setlocale(LC_ALL, "") (the page's glyphs need
+                           // UTF-8 or the locale's own charset)
   // TEXTUI_CODEPAGE=N: the screen's code page, one of CODE_PAGES (437, 850, 852, 857, 866,
   // 737); 0 keeps the active one (437 unless code_page_select chose another).
   int code_page = 0;

@@ -24,7 +24,8 @@ class Result {
  public:
   Result(T value, std::size_t replaced = 0) : v_(std::move(value)), replaced_(replaced) {}
   Result(Error error) : v_(std::move(error)) {}
-  Result() requires std::is_same_v<T, std::monostate> = default;
+  Result() requires std::is_same_v<T, std::monostate>
+  = default;
 
   // ok, operator bool: whether the value is there.
   bool ok() const { return v_.index() == 0; }
