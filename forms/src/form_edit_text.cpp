@@ -1,7 +1,6 @@
 // Form editing: a field's value as the text the user edits, the key filters of the types, and
 // the edited text converted and checked on the way back, with the reason for a refusal.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -108,11 +107,10 @@ bool long_range(const FormField* f, std::int64_t* lo, std::int64_t* hi) {
 bool double_range(const FormField* f, double* lo, double* hi) {
   const int w = f->width;
   const int d = f->decimals;
-  const double unit = std::pow(10.0, -d);
+  const double unit = power_of_ten(-d);
   const int point = d > 0 ? 1 : 0;
-  *hi = std::min(std::pow(10.0, w - d - point) - unit, std::pow(10.0, w - d - 1) + 1.0 - unit);
-  *lo = std::max(-(std::pow(10.0, w - 1 - d - point) - unit),
-                 -std::pow(10.0, w - d - 2) - 1.0 + unit);
+  *hi = std::min(power_of_ten(w - d - point) - unit, power_of_ten(w - d - 1) + 1.0 - unit);
+  *lo = std::max(-(power_of_ten(w - 1 - d - point) - unit), -power_of_ten(w - d - 2) - 1.0 + unit);
   if (f->has_min) *lo = std::max(*lo, f->min.as_double);
   if (f->has_max) *hi = std::min(*hi, f->max.as_double);
   return *lo <= *hi;

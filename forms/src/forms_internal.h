@@ -16,6 +16,8 @@ void calendar_date(std::uint16_t number, int* day, int* month, long* year);
 // power_low32: 10 to the power e as an integer taken as a 32-bit signed number (its low 32
 // bits), the width bounds of FT_LONG fields; 0 for a negative e.
 std::int64_t power_low32(int e);
+// power_of_ten: 10 to the power e, correctly rounded; the width bounds of FT_DOUBLE fields.
+double power_of_ten(int e);
 
 // convert_reset_buffers: the conversion result buffers as at program start.
 void convert_reset_buffers();

@@ -1,7 +1,8 @@
 #include <textui/forms/validate.h>
 
-#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "forms_internal.h"
 
@@ -12,6 +13,15 @@ std::int64_t power_low32(int e) {
   std::uint64_t p = 1;
   for (int i = 0; i < e; ++i) p *= 10;
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(p));
+}
+
+double power_of_ten(int e) {
+  // Products of tens are exact up to 1e22; past that the decimal reading rounds correctly.
+  // No libm: the programs then map one library fewer at start.
+  if (e < -22 || e > 22) return std::strtod(("1e" + std::to_string(e)).c_str(), nullptr);
+  double p = 1.0;
+  for (int i = 0; i < std::abs(e); ++i) p *= 10.0;
+  return e < 0 ? 1.0 / p : p;
 }
 
 namespace {
@@ -32,8 +42,8 @@ bool double_valid(double v, const FormField* f) {
   // Written so that a NaN fails each comparison it meets.
   if (f->has_min && !(v >= f->min.as_double)) return false;
   if (f->has_max && v > f->max.as_double) return false;
-  if (!(v < std::pow(10.0, w - d - 1) + 1.0)) return false;
-  return v > -std::pow(10.0, w - d - 2) - 1.0;
+  if (!(v < power_of_ten(w - d - 1) + 1.0)) return false;
+  return v > -power_of_ten(w - d - 2) - 1.0;
 }
 
 }  // namespace

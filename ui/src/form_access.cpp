@@ -1,7 +1,6 @@
 // Fields by name with typed values: reading the record, setting through form_set_value.
 #include <textui/ui/form.h>
 
-#include <cmath>
 #include <cstring>
 
 #include <textui/forms/convert.h>

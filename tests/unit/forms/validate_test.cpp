@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -85,6 +86,29 @@ TEST(ValidateLong, Limits) {
   f.has_min = f.has_max = 0;  // limits that do not apply are not read
   EXPECT_EQ(valid_long(f, 9), 1);
   EXPECT_EQ(valid_long(f, 501), 1);
+}
+
+TEST(ValidateDouble, BoundsAtEachPowerOfTen) {
+  // The bounds are 10^(w-d-1)+1 above and -(10^(w-d-2)+1) below, exact wherever a double
+  // holds the power exactly.
+  FormField f{};
+  f.type = FT_DOUBLE;
+  for (int w = 0; w <= 23; ++w) {
+    for (int d = 0; d <= std::min(w, 3); ++d) {
+      f.width = static_cast<std::uint8_t>(w);
+      f.decimals = static_cast<std::uint8_t>(d);
+      const double hi = std::pow(10.0, w - d - 1) + 1.0;
+      const double lo = -std::pow(10.0, w - d - 2) - 1.0;
+      const std::string at = "width " + std::to_string(w) + "." + std::to_string(d);
+      EXPECT_EQ(valid_double(f, hi), 0) << at;
+      EXPECT_EQ(valid_double(f, std::nextafter(hi, 0.0)), 1) << at;
+      EXPECT_EQ(valid_double(f, lo), 0) << at;
+      EXPECT_EQ(valid_double(f, std::nextafter(lo, 0.0)), 1) << at;
+    }
+  }
+  f.width = 255;
+  f.decimals = 0;
+  EXPECT_EQ(valid_double(f, 1e200), 1) << "a width past a double's range takes any finite value";
 }
 
 TEST(ValidateDouble, Bounds) {
