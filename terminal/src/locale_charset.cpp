@@ -26,8 +26,8 @@ bool convert(iconv_t cd, const std::string& in, std::string* out) {
 
 }  // namespace
 
-std::array<std::string, 256> locale_glyphs(const char* codeset, int page) {
-  std::array<std::string, 256> out{};
+std::vector<std::string> locale_glyphs(const char* codeset, int page) {
+  std::vector<std::string> out(256);
   if (codeset == nullptr) return out;
   const iconv_t cd = iconv_open(codeset, "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return out;

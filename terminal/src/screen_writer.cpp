@@ -407,7 +407,7 @@ void writer_glyphs(ScreenWriter* w) {
       utf8_append(g.bytes, glyph);
     } else if (b >= 0x20 && b < 0x7F) {
       g.bytes.assign(1, static_cast<char>(b));
-    } else if (!c.native[b].empty()) {
+    } else if (b < c.native.size() && !c.native[b].empty()) {
       g.bytes = c.native[b];
     } else {
       g = fallback_glyph(c, glyph);

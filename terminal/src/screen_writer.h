@@ -5,7 +5,6 @@
 
 #include <textui/platform/screen.h>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,8 +35,9 @@ struct WriterCaps {
   bool xenl = false;  // ...only at the next character (no scroll at the bottom right)
   bool utf8 = true;   // the code page's glyphs as UTF-8; otherwise in native, else ASCII
                       // and the line set through acsc
-  // Where the terminal's charset is not UTF-8: each byte's glyph in it (empty: it lacks it).
-  std::array<std::string, 256> native;
+  // Where the terminal's charset is not UTF-8: each byte's glyph in it (empty: it lacks it);
+  // no entries at all in UTF-8, where it would be 8 KiB of empty strings in every copy.
+  std::vector<std::string> native;
 };
 
 // Where the terminal's cursor goes at the end of a frame (0-based cell).

@@ -563,6 +563,7 @@ TEST(Writer, GlyphsFollowTheActivePage) {
   u.put(0, 0, "\x9D\xA2\xB5\xC4", 0x07);
   EXPECT_EQ(u.frame(), "ŁóÁ─");
   WriterCaps latin2 = vt100_caps();
+  latin2.native.resize(256);
   latin2.native[0x9D] = "\xA3";  // Ł in ISO-8859-2
   latin2.native[0xA2] = "\xF3";  // ó
   Fixture n(latin2, 10, 2);
