@@ -30,6 +30,10 @@
 namespace textui {
 
 SignalShared g_sig;
+namespace {
+char g_err_head[STDERR_HEAD_MAX];
+char g_err_tail[STDERR_TAIL_MAX];
+}  // namespace
 
 namespace {
 
@@ -275,11 +279,11 @@ void stderr_take() {
   while ((n = ::read(e.pipe_r, buf, sizeof buf)) > 0) {
     for (ssize_t i = 0; i < n; ++i) {
       if (e.head_len < STDERR_HEAD_MAX) {
-        e.head[e.head_len++] = buf[i];
+        g_err_head[e.head_len++] = buf[i];
         continue;
       }
       if (e.tail_len == STDERR_TAIL_MAX) ++e.dropped;
-      e.tail[e.tail_end] = buf[i];
+      g_err_tail[e.tail_end] = buf[i];
       e.tail_end = (e.tail_end + 1) % STDERR_TAIL_MAX;
       if (e.tail_len < STDERR_TAIL_MAX) ++e.tail_len;
     }
@@ -291,7 +295,7 @@ void stderr_show() {
   if (e.saved < 0) return;
   stderr_take();
   ::dup2(e.saved, 2);
-  write_all(e.saved, e.head, std::min(e.head_len, STDERR_HEAD_MAX));
+  write_all(e.saved, g_err_head, std::min(e.head_len, STDERR_HEAD_MAX));
   if (e.dropped > 0) {
     char note[96] = "\n[textui: ";
     std::size_t len = std::strlen(note);
@@ -307,8 +311,8 @@ void stderr_show() {
   const std::size_t tail_len = std::min(e.tail_len, STDERR_TAIL_MAX);
   const std::size_t start = (e.tail_end + STDERR_TAIL_MAX - tail_len) % STDERR_TAIL_MAX;
   const std::size_t first = std::min(tail_len, STDERR_TAIL_MAX - start);
-  write_all(e.saved, e.tail + start, first);
-  write_all(e.saved, e.tail, tail_len - first);
+  write_all(e.saved, g_err_tail + start, first);
+  write_all(e.saved, g_err_tail, tail_len - first);
   e.head_len = e.tail_end = e.tail_len = 0;
   e.dropped = 0;
 }

@@ -24,13 +24,13 @@ inline constexpr std::size_t STDERR_HEAD_MAX = 32 * 1024;
 inline constexpr std::size_t STDERR_TAIL_MAX = 32 * 1024;
 
 // Standard error held in a pipe the device reads, written out whenever the terminal is given
-// back. Static storage only: the signal handlers show it.
+// back. Static storage only: the signal handlers show it. The kept bytes themselves lie in
+// zero-filled storage of their own, so that no page of them is mapped before it is written.
 struct HeldStderr {
   int saved = -1;  // the program's own standard error (the terminal)
   int pipe_r = -1, pipe_w = -1;
-  char head[STDERR_HEAD_MAX] = {};
   std::size_t head_len = 0;
-  char tail[STDERR_TAIL_MAX] = {};  // a ring: tail_len bytes ending before tail_end
+  // The tail is a ring: tail_len bytes ending before tail_end.
   std::size_t tail_end = 0, tail_len = 0;
   unsigned long long dropped = 0;  // bytes between head and tail
 };
