@@ -364,7 +364,7 @@ void writer_init(ScreenWriter* w, const WriterCaps& caps, int cols, int rows) {
   param_of(c.rev, &w->rev_param);
   param_of(c.smul, &w->ul_param);
   param_of(c.dim, &w->dim_param);
-  for (int i = 0; i < std::min(c.colors, 16); ++i) {
+  for (int i = 0; i < std::min(c.colors, WRITER_COLOURS); ++i) {
     param_of(c.setaf(i, 0), &w->fg_param[i]);
     param_of(c.setab(i, 0), &w->bg_param[i]);
   }

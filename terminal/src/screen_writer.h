@@ -59,12 +59,16 @@ struct WriterGlyph {
   bool acs = false;  // drawn in the alternate character set
 };
 
+// The colours a cell can take: the sixteen of the PC, as ANSI numbers 0-15.
+inline constexpr int WRITER_COLOURS = 16;
+
 struct ScreenWriter {
   WriterCaps caps;
   int cols = 0, rows = 0;  // the terminal's size
   WriterGlyph glyphs[256];
   bool combine_sgr = false;  // every SGR capability is a plain CSI ... m
-  std::string fg_param[256], bg_param[256];
+  // The SGR parameters of the sixteen colours a PC attribute names, by ANSI number.
+  std::string fg_param[WRITER_COLOURS], bg_param[WRITER_COLOURS];
   std::string bold_param, blink_param, rev_param, ul_param, dim_param;
   // Cells carry monochrome styles (MONO_* bits) in place of PC attributes.
   bool mono = false;
