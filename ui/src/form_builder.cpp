@@ -62,28 +62,28 @@ FormField& common(Records& r, std::string_view name, int column, int row, int wi
 }
 
 template <class F>
-void flags(FormField& f, const F& spec) {
+void flags(FormField& f, const F& def) {
   f.flags =
-      static_cast<std::uint8_t>((spec.hidden ? FF_HIDDEN : 0) | (spec.protect ? FF_PROTECTED : 0));
+      static_cast<std::uint8_t>((def.hidden ? FF_HIDDEN : 0) | (def.protect ? FF_PROTECTED : 0));
 }
 
 // The limits and the initial value of a number field, in the union's member of its type.
 template <class F, class T>
-void numbers(FormField& f, const F& spec, T FieldValue::*member) {
-  f.has_min = spec.min.has_value();
-  f.has_max = spec.max.has_value();
-  f.min.*member = spec.min.value_or(0);
-  f.max.*member = spec.max.value_or(0);
-  f.value.*member = spec.initial;
+void numbers(FormField& f, const F& def, T FieldValue::*member) {
+  f.has_min = def.min.has_value();
+  f.has_max = def.max.has_value();
+  f.min.*member = def.min.value_or(0);
+  f.max.*member = def.max.value_or(0);
+  f.value.*member = def.initial;
 }
 
-std::uint16_t date_code(Records& r, const DateSpec& spec) {
-  if (const auto* rel = std::get_if<RelativeDay>(&spec)) {
+std::uint16_t date_code(Records& r, const DateValue& value) {
+  if (const auto* rel = std::get_if<RelativeDay>(&value)) {
     return *rel == RelativeDay::yesterday ? DATE_YESTERDAY
            : *rel == RelativeDay::today   ? DATE_TODAY
                                           : DATE_TOMORROW;
   }
-  if (auto day = detail::day_number(std::get<Date>(spec))) return *day;
+  if (auto day = detail::day_number(std::get<Date>(value))) return *day;
   r.fail("a date before 1 January 1900, after 3 June 2079, or no date at all");
   return 0;
 }

@@ -27,7 +27,7 @@ enum class YesNoStyle : std::uint8_t { true_false = 1, yes_no = 2, on_off = 3 };
 enum class RelativeDay : std::uint8_t { yesterday, today, tomorrow };
 using Date = std::chrono::year_month_day;
 // A date limit or initial date: a day (1 January 1900 to 3 June 2079), or one from the clock.
-using DateSpec = std::variant<Date, RelativeDay>;
+using DateValue = std::variant<Date, RelativeDay>;
 
 // The field kinds. Every one but Label has a name of 1 to 8 characters (found without regard
 // to ASCII case) and a place (column, row from 1 inside the frame); a colour of 0 takes the
@@ -64,7 +64,7 @@ struct DateField {  // 8 columns wide
   std::string name;
   int column = 1, row = 1;
   DateOrder order = DateOrder::dmy;
-  std::optional<DateSpec> min = {}, max = {}, initial = {};  // no initial: no date
+  std::optional<DateValue> min = {}, max = {}, initial = {};  // no initial: no date
   bool hidden = false, protect = false;
   std::uint8_t colour = 0;
 };
