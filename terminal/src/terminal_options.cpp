@@ -8,6 +8,7 @@
 #include "term_colour.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +18,21 @@ namespace textui {
 
 namespace {
 
+// A fault found in the environment: onto *said where the caller keeps them, else on stderr.
+__attribute__((format(printf, 2, 3))) void say(std::string* said, const char* format, ...) {
+  char line[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  if (said != nullptr)
+    *said += line;
+  else
+    std::fputs(line, stderr);
+}
+
 // A switch from a variable naming its two values; unset or empty leaves *value as it is.
-void env_switch(const char* name, const char* on, const char* off, bool* value) {
+void env_switch(const char* name, const char* on, const char* off, bool* value, std::string* said) {
   const char* v = std::getenv(name);
   if (v == nullptr || *v == '\0') return;
   if (std::strcmp(v, on) == 0)
@@ -26,8 +40,8 @@ void env_switch(const char* name, const char* on, const char* off, bool* value) 
   else if (std::strcmp(v, off) == 0)
     *value = false;
   else
-    std::fprintf(stderr, "textui: %s=%s is neither %s nor %s; ignored\n", name,
-                 quote_for_message(v).c_str(), on, off);
+    say(said, "textui: %s=%s is neither %s nor %s; ignored\n", name, quote_for_message(v).c_str(),
+        on, off);
 }
 
 std::string page_list() {
@@ -37,10 +51,9 @@ std::string page_list() {
 }
 
 // The program's page, then the user's: each only when it is provided.
-void resolve_code_page(int* page) {
+void resolve_code_page(int* page, std::string* said) {
   if (*page != 0 && !code_page_provided(*page)) {
-    std::fprintf(stderr, "textui: code page %d is not provided (%s); ignored\n", *page,
-                 page_list().c_str());
+    say(said, "textui: code page %d is not provided (%s); ignored\n", *page, page_list().c_str());
     *page = 0;
   }
   const char* v = std::getenv(ENV_CODEPAGE);
@@ -51,12 +64,12 @@ void resolve_code_page(int* page) {
   if (number && code_page_provided(asked))
     *page = asked;
   else
-    std::fprintf(stderr, "textui: %s=%s is no code page provided here (%s); ignored\n",
-                 ENV_CODEPAGE, quote_for_message(v).c_str(), page_list().c_str());
+    say(said, "textui: %s=%s is no code page provided here (%s); ignored\n", ENV_CODEPAGE,
+        quote_for_message(v).c_str(), page_list().c_str());
 }
 
 // TEXTUI_COLOR, else NO_COLOR (no-color.org: set and not empty), over the record.
-void resolve_colour(TerminalColour* colour) {
+void resolve_colour(TerminalColour* colour, std::string* said) {
   if (const char* n = std::getenv(ENV_NO_COLOR); n != nullptr && *n != '\0')
     *colour = TerminalColour::mono;
   const char* v = std::getenv(ENV_COLOR);
@@ -74,18 +87,18 @@ void resolve_colour(TerminalColour* colour) {
       return;
     }
   }
-  std::fprintf(stderr, "textui: %s=%s is none of mono, 16, 256, rgb; ignored\n", ENV_COLOR,
-               quote_for_message(v).c_str());
+  say(said, "textui: %s=%s is none of mono, 16, 256, rgb; ignored\n", ENV_COLOR,
+      quote_for_message(v).c_str());
 }
 
-void resolve_palette(const char** palette) {
+void resolve_palette(const char** palette, std::string* said) {
   Rgb p[16];
   if (const char* v = std::getenv(ENV_PALETTE); v != nullptr && *v != '\0') {
     if (palette_parse(v, p))
       *palette = v;
     else
-      std::fprintf(stderr, "textui: %s=%s is neither vga nor sixteen #RRGGBB; ignored\n",
-                   ENV_PALETTE, quote_for_message(v).c_str());
+      say(said, "textui: %s=%s is neither vga nor sixteen #RRGGBB; ignored\n", ENV_PALETTE,
+          quote_for_message(v).c_str());
   }
   if (*palette != nullptr && !palette_parse(*palette, p)) *palette = nullptr;
 }
@@ -95,19 +108,19 @@ TerminalOptions g_settings;
 
 }  // namespace
 
-TerminalOptions terminal_options_resolve(const TerminalOptions* given) {
+TerminalOptions terminal_options_resolve(const TerminalOptions* given, std::string* said) {
   TerminalOptions o = given != nullptr ? *given : TerminalOptions{};
-  env_switch(ENV_ALTSCREEN, "1", "0", &o.alt_screen);
-  env_switch(ENV_MOUSE, "1", "0", &o.mouse);
-  env_switch(ENV_CTRL_Z, "key", "suspend", &o.ctrl_z_key);
-  env_switch(ENV_WHEEL, "1", "0", &o.wheel);
-  env_switch(ENV_CURSOR, "visible", "hidden", &o.focus_cursor_visible);
-  env_switch(ENV_SYNC, "1", "0", &o.synchronized_output);
-  env_switch(ENV_KEYS, "progressive", "legacy", &o.keyboard_protocol);
-  env_switch(ENV_STDERR, "hold", "pass", &o.hold_stderr);
-  resolve_colour(&o.colour);
-  resolve_palette(&o.palette);
-  resolve_code_page(&o.code_page);
+  env_switch(ENV_ALTSCREEN, "1", "0", &o.alt_screen, said);
+  env_switch(ENV_MOUSE, "1", "0", &o.mouse, said);
+  env_switch(ENV_CTRL_Z, "key", "suspend", &o.ctrl_z_key, said);
+  env_switch(ENV_WHEEL, "1", "0", &o.wheel, said);
+  env_switch(ENV_CURSOR, "visible", "hidden", &o.focus_cursor_visible, said);
+  env_switch(ENV_SYNC, "1", "0", &o.synchronized_output, said);
+  env_switch(ENV_KEYS, "progressive", "legacy", &o.keyboard_protocol, said);
+  env_switch(ENV_STDERR, "hold", "pass", &o.hold_stderr, said);
+  resolve_colour(&o.colour, said);
+  resolve_palette(&o.palette, said);
+  resolve_code_page(&o.code_page, said);
   o.esc_delay_ms = static_cast<int>(std::min<unsigned>(
       o.esc_delay_ms < 0 ? TERM_ESC_DELAY_DEFAULT_MS : static_cast<unsigned>(o.esc_delay_ms),
       TERM_ESC_DELAY_MAX_MS));
@@ -121,8 +134,8 @@ TerminalOptions terminal_options_resolve(const TerminalOptions* given) {
       o.screen_cols = cols;
       o.screen_rows = rows;
     } else {
-      std::fprintf(stderr, "textui: %s=%s is no screen size such as 80x25; ignored\n", ENV_SCREEN,
-                   quote_for_message(size).c_str());
+      say(said, "textui: %s=%s is no screen size such as 80x25; ignored\n", ENV_SCREEN,
+          quote_for_message(size).c_str());
     }
   }
   if (o.screen_cols != 0 || o.screen_rows != 0) {

@@ -4,6 +4,8 @@
 
 #include <textui/terminal/terminal.h>
 
+#include <string>
+
 namespace textui {
 
 // Environment variables that override the options (the user's terminal wins).
@@ -24,8 +26,9 @@ inline constexpr const char* ENV_STDERR = "TEXTUI_STDERR";        // hold/pass
 
 // terminal_options_resolve: *given (null: the defaults) with the environment's settings
 // applied, the Esc delay and screen size put within their limits. A value the variable
-// cannot take, or a code page not provided, is reported on stderr and ignored.
-TerminalOptions terminal_options_resolve(const TerminalOptions* given);
+// cannot take, or a code page not provided, is ignored and said: a line onto *said, or on
+// stderr where said is null.
+TerminalOptions terminal_options_resolve(const TerminalOptions* given, std::string* said = nullptr);
 // terminal_settings: the options in effect for the running device (the defaults resolved,
 // before terminal_start).
 const TerminalOptions& terminal_settings();

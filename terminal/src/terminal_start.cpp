@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "terminal_device.h"
 #include "terminal_options.h"
@@ -44,11 +45,8 @@ void register_stop_at_exit() {
   }
 }
 
-}  // namespace
-
-bool terminal_start(const TerminalOptions* options) {
-  if (g_dev != nullptr) return true;
-  const TerminalOptions opts = terminal_options_resolve(options);
+// The device on the terminal the options name, or the headless one the environment asks for.
+bool start_device(const TerminalOptions& opts) {
   // Before a headless script is read: its text is in the page.
   if (opts.code_page != 0) code_page_select(opts.code_page);
   // TEXTUI_HEADLESS runs the program on the headless device instead.
@@ -103,6 +101,20 @@ bool terminal_start(const TerminalOptions* options) {
   register_stop_at_exit();
   // The first frame is the program's first screen: it goes out when the program first waits.
   return true;
+}
+
+}  // namespace
+
+bool terminal_start(const TerminalOptions* options) {
+  if (g_dev != nullptr) return true;
+  std::string said;
+  const TerminalOptions opts = terminal_options_resolve(options, &said);
+  // Said once stderr is held, so that the user reads it after the terminal is given back
+  // (the first frame would clear it away where there is no alternate screen).
+  if (!opts.hold_stderr) std::fputs(said.c_str(), stderr);
+  const bool started = start_device(opts);
+  if (opts.hold_stderr) std::fputs(said.c_str(), stderr);
+  return started;
 }
 
 bool terminal_start() { return terminal_start(nullptr); }

@@ -92,6 +92,10 @@ class Pane:
         """The pane as rows of (character, PC attribute) cells, from capture-pane -e."""
         return parse_sgr_rows(self.rows_with_escapes(), self.width, self.height)
 
+    def pens(self):
+        """The pane as rows of (character, Pen) cells: colours as tmux keeps them."""
+        return parse_pen_rows(self.rows_with_escapes(), self.width, self.height)
+
     def attr_rows(self, x=1, y=1, w=0, h=0):
         """PC attributes as two hex digits per cell, one string per row, of the 1-based
         rectangle (width or height 0: to the edge), like the unit tests' attribute pictures."""
@@ -187,16 +191,57 @@ def _pc_colour(index):
     return ANSI_TO_PC[index & 7] + (index & 8)
 
 
-def parse_sgr_rows(lines, width, height):
-    """capture-pane -e output -> rows of (character, PC attribute): foreground in bits 0-3,
-    background in bits 4-6, blink in bit 7; the terminal's default colours count as light grey
-    on black, and bold on a dark colour as its bright form. Cells past a line's captured end
-    (tmux leaves out trailing blanks a terminal cleared with its own colour) count as light
-    grey on black."""
+class Pen:
+    """What tmux reports for a cell: its colours as tmux keeps them (None the terminal's
+    default, an int an indexed colour 0-255, "RRGGBB" a 24-bit one) and its styles."""
+    __slots__ = ("fg", "bg", "bold", "blink", "reverse")
+
+    def __init__(self):
+        self.fg = self.bg = None
+        self.bold = self.blink = self.reverse = False
+
+    def copy(self):
+        c = Pen()
+        c.fg, c.bg, c.bold, c.blink, c.reverse = (self.fg, self.bg, self.bold, self.blink,
+                                                  self.reverse)
+        return c
+
+    def apply(self, params):
+        """The pen after an SGR of these parameters."""
+        k = 0
+        while k < len(params):
+            p = params[k]
+            if p == 0:
+                self.__init__()
+            elif p in (1, 22):
+                self.bold = p == 1
+            elif p in (5, 25):
+                self.blink = p == 5
+            elif p in (7, 27):
+                self.reverse = p == 7
+            elif 30 <= p <= 37 or 90 <= p <= 97:
+                self.fg = p - 30 if p < 90 else p - 90 + 8
+            elif 40 <= p <= 47 or 100 <= p <= 107:
+                self.bg = p - 40 if p < 100 else p - 100 + 8
+            elif p in (39, 49):
+                setattr(self, "fg" if p == 39 else "bg", None)
+            elif p in (38, 48) and k + 2 < len(params) and params[k + 1] == 5:
+                setattr(self, "fg" if p == 38 else "bg", params[k + 2])
+                k += 2
+            elif p in (38, 48) and k + 4 < len(params) and params[k + 1] == 2:
+                rgb = "".join(f"{v:02X}" for v in params[k + 2:k + 5])
+                setattr(self, "fg" if p == 38 else "bg", rgb)
+                k += 4
+            k += 1
+
+
+def parse_pen_rows(lines, width, height):
+    """capture-pane -e output -> rows of (character, Pen). Cells past a line's captured end
+    (tmux leaves out trailing blanks a terminal cleared with its own colour) are (" ", None):
+    tmux does not say their colour."""
     rows = []
     # tmux writes a colour only where it changes, from one line into the next as well.
-    fg = bg = None
-    bold = blink = reverse = False
+    pen = Pen()
     for line in list(lines)[:height]:
         row = []
         i = 0
@@ -206,60 +251,35 @@ def parse_sgr_rows(lines, width, height):
                 while end < len(line) and not ("@" <= line[end] <= "~"):
                     end += 1
                 if end < len(line) and line[end] == "m":
-                    params = [int(p) if p.isdigit() else 0 for p in line[i + 2:end].split(";")]
-                    k = 0
-                    while k < len(params):
-                        p = params[k]
-                        if p == 0:
-                            fg = bg = None
-                            bold = blink = reverse = False
-                        elif p == 1:
-                            bold = True
-                        elif p == 22:
-                            bold = False
-                        elif p == 5:
-                            blink = True
-                        elif p == 25:
-                            blink = False
-                        elif p == 7:
-                            reverse = True
-                        elif p == 27:
-                            reverse = False
-                        elif 30 <= p <= 37:
-                            fg = p - 30
-                        elif 90 <= p <= 97:
-                            fg = p - 90 + 8
-                        elif p == 39:
-                            fg = None
-                        elif 40 <= p <= 47:
-                            bg = p - 40
-                        elif 100 <= p <= 107:
-                            bg = p - 100 + 8
-                        elif p == 49:
-                            bg = None
-                        elif p in (38, 48) and k + 2 < len(params) and params[k + 1] == 5:
-                            if p == 38:
-                                fg = params[k + 2]
-                            else:
-                                bg = params[k + 2]
-                            k += 2
-                        elif p in (38, 48) and k + 1 < len(params) and params[k + 1] == 2:
-                            k += 4
-                        k += 1
+                    pen.apply([int(p) if p.isdigit() else 0 for p in line[i + 2:end].split(";")])
                 i = end + 1
                 continue
-            f = 7 if fg is None or fg > 15 else _pc_colour(fg)
-            b = 0 if bg is None or bg > 15 else _pc_colour(bg)
-            if bold and f < 8:
-                f += 8
-            if reverse:
-                f, b = b, f
-            row.append((line[i], ((b & 7) << 4) | f | (0x80 if blink else 0)))
+            row.append((line[i], pen.copy()))
             i += 1
-        row += [(" ", 0x07)] * (width - len(row))
+        row += [(" ", None)] * (width - len(row))
         rows.append(row[:width])
-    rows += [[(" ", 0x07)] * width for _ in range(height - len(rows))]
+    rows += [[(" ", None)] * width for _ in range(height - len(rows))]
     return rows
+
+
+def parse_sgr_rows(lines, width, height):
+    """capture-pane -e output -> rows of (character, PC attribute): foreground in bits 0-3,
+    background in bits 4-6, blink in bit 7; the terminal's default colours (and colours
+    beyond the sixteen) count as light grey on black, and bold on a dark colour as its
+    bright form; so do cells past a line's captured end."""
+    def attr(pen):
+        if pen is None:
+            return 0x07
+        f = 7 if not isinstance(pen.fg, int) or pen.fg > 15 else _pc_colour(pen.fg)
+        b = 0 if not isinstance(pen.bg, int) or pen.bg > 15 else _pc_colour(pen.bg)
+        if pen.bold and f < 8:
+            f += 8
+        if pen.reverse:
+            f, b = b, f
+        return ((b & 7) << 4) | f | (0x80 if pen.blink else 0)
+
+    return [[(ch, attr(pen)) for ch, pen in row]
+            for row in parse_pen_rows(lines, width, height)]
 
 
 def tty_checked(command):

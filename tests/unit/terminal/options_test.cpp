@@ -176,6 +176,19 @@ TEST_F(Options, AWarningQuotesTheValueItIgnores) {
   }
 }
 
+// Kept for the caller to say later (once stderr is held), none of it on stderr now.
+TEST_F(Options, WarningsKeptWhereTheCallerAsks) {
+  setenv(ENV_PALETTE, "#12", 1);
+  setenv(ENV_MOUSE, "2", 1);
+  std::string said;
+  testing::internal::CaptureStderr();
+  terminal_options_resolve(nullptr, &said);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(said,
+            "textui: TEXTUI_MOUSE=\"2\" is neither 1 nor 0; ignored\n"
+            "textui: TEXTUI_PALETTE=\"#12\" is neither vga nor sixteen #RRGGBB; ignored\n");
+}
+
 }  // namespace
 }  // namespace textui
 
