@@ -19,10 +19,13 @@ namespace textui {
 
 // The most one read takes in: a long burst goes through the decoder in pieces this size.
 inline constexpr std::size_t TERM_READ_MAX = 4096;
-// A frame up to this size goes out in one write that a pty passes whole (PIPE_BUF) and that
-// the common terminals read and parse at once (xterm reads 4 KiB, VTE, kitty and tmux more)
-// before they repaint: it cannot tear, so only larger frames are bracketed as synchronized.
-inline constexpr std::size_t TERM_SYNC_MIN_BYTES = 4096;
+// A frame up to this size reaches the terminal in one read, so it cannot tear: the kernel
+// hands a write on to a pty in pieces of 2048 bytes, and the reading side buffers 4 KiB.
+// Measured with bench/tear.py (1000 frames a size and reader, a reader in poll() that reads
+// 4 to 64 KiB, idle and on a loaded CPU): no frame of 2048 B or less came in pieces, 0.1-0.6%
+// of those of 2049 to 4095 B did, nearly all from 4096 B. Larger frames are bracketed as
+// synchronized (16 B, under 1% of them). Rows do not count: a line feed goes out as it is.
+inline constexpr std::size_t TERM_SYNC_MIN_BYTES = 2048;
 // After the queries go out, and after each reply to them, a token beginning this long may be
 // the next reply, until the answer to the device-attributes query (which every terminal gives,
 // after those before it) comes: a slow SSH hop takes a second or more to answer.

@@ -116,6 +116,41 @@ def test_synchronized_output_once_the_terminal_says_so():
         assert SYNC_ON not in p.output()
 
 
+# The largest frame sent without the bracket (TERM_SYNC_MIN_BYTES): a pty passes 2048 bytes of
+# one write to the terminal's first read.
+SYNC_EDGE = 2048
+SYNC_MARKS = len(SYNC_ON) + len(SYNC_OFF)
+
+
+def run_frame(cells, cols):
+    """termprobe's frame of a run of cells once the terminal has said it has synchronized
+    output: its bytes without the marks, or None when it was not bracketed."""
+    with PtyProgram([os.path.join(BIN, "termprobe"), "--run", str(cells)], cols=cols) as p:
+        p.wait_output(b"termprobe ready")
+        p.write(b"\x1b[?2026;2$y")
+        mark = len(p.output())
+        p.write(b"r")
+        end = p.wait_output(b"#end#", mark)
+        if SYNC_ON not in p.output()[mark:end]:
+            return None
+        return p.wait_output(SYNC_OFF, mark) - mark - SYNC_MARKS
+
+
+def test_synchronized_output_brackets_only_frames_over_what_one_read_takes():
+    # Within a row each cell of the run is one byte: from a bracketed frame, the run whose
+    # frame is one byte over the edge, then one cell less. A row's end may jump over the edge:
+    # another width then.
+    for cols in (132, 121):
+        cells = 2000
+        for _ in range(8):
+            size = run_frame(cells, cols)
+            if size == SYNC_EDGE + 1:
+                assert run_frame(cells - 1, cols) is None, cells
+                return
+            cells += 64 if size is None else SYNC_EDGE + 1 - size
+    raise AssertionError(f"no run of cells makes a frame of {SYNC_EDGE + 1} bytes")
+
+
 def rss_kb(pid, field="VmRSS"):
     for line in open(f"/proc/{pid}/status"):
         if line.startswith(field + ":"):

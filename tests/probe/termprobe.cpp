@@ -3,6 +3,7 @@
 // saw.
 //
 //   termprobe [--fds] [--tty PATH] [--signals-none] [--lost] [--own SIG]... [--log FILE]
+//             [--run N]
 //
 // --fds passes descriptors 0 and 1 as the terminal; --tty opens PATH; --signals-none installs
 // no handlers; --lost sets a lost-terminal callback; --own installs a handler of the
@@ -12,7 +13,9 @@
 //
 // It shows "termprobe ready" and the last key ("key 0x1E61"). 'm' opens a menu whose F1 help
 // opens a message box (three loops nested); 'f' fills the screen with a pattern of letters, each
-// cell in its own colours, and "filled" (a frame of every cell, for slow readers); Ctrl-X quits
+// cell in its own colours, and "filled" (a frame of every cell, for slow readers); 'r' draws N
+// cells (--run N) from the fourth row on in one colour, the last five "#end#" (one cell more,
+// one byte more within a row: a frame of a size the tests choose); Ctrl-X quits
 // with 0; Esc in the main loop ends with 3, logging "unwound"; 'e' writes a line on stderr, '!'
 // aborts; 's' stops the terminal and ends with 5, logging "stopped restored" or "stopped raw" and
 // whether every signal's action is the program's again.
@@ -35,6 +38,7 @@ constexpr KeyCode KC_CTRL_X = 0x2D18;
 constexpr KeyCode KC_LOWER_M = 0x326D;
 constexpr KeyCode KC_LOWER_S = 0x1F73;
 constexpr KeyCode KC_LOWER_F = 0x2166;
+constexpr KeyCode KC_LOWER_R = 0x1372;
 constexpr KeyCode KC_LOWER_E = 0x1265;
 constexpr KeyCode KC_EXCLAMATION = 0x0221;
 
@@ -109,6 +113,18 @@ void fill_screen() {
   put_text_at(1, static_cast<std::int16_t>(h), "filled");
 }
 
+void draw_run(int n) {
+  static constexpr char kEnd[] = "#end#";
+  const int w = screen_width();
+  screen_set_attr(0x1F);
+  for (int i = 0; i < n; ++i) {
+    const int tail = i - (n - 5);
+    const char cell[2] = {tail >= 0 ? kEnd[tail] : static_cast<char>('A' + i % 26), '\0'};
+    put_text_at(static_cast<std::int16_t>(1 + i % w), static_cast<std::int16_t>(4 + i / w), cell);
+  }
+  screen_set_attr(0x07);
+}
+
 void run_menu() {
   static const char* const items[] = {"One", "Two", nullptr};
   PopupMenu menu;
@@ -139,6 +155,7 @@ bool actions_kept() {
 int main(int argc, char** argv) {
   TerminalOptions opts;
   char lost_note[] = "callback";
+  int run_cells = 0;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (std::strcmp(a, "--fds") == 0) {
@@ -160,10 +177,12 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(a, "--log") == 0 && i + 1 < argc) {
       g_log = ::open(argv[++i], O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
       if (g_log < 0) return 2;
+    } else if (std::strcmp(a, "--run") == 0 && i + 1 < argc) {
+      run_cells = std::atoi(argv[++i]);
     } else {
       std::fprintf(stderr,
                    "usage: termprobe [--fds] [--tty PATH] [--signals-none] [--lost] "
-                   "[--own SIG]... [--log FILE]\n");
+                   "[--own SIG]... [--log FILE] [--run N]\n");
       return 2;
     }
   }
@@ -184,6 +203,7 @@ int main(int argc, char** argv) {
     if (k == KC_CTRL_X) return 0;
     if (k == KC_LOWER_M) run_menu();
     if (k == KC_LOWER_F) fill_screen();
+    if (k == KC_LOWER_R) draw_run(run_cells);
     // What a program or a library says on standard error while the UI is up; an assertion
     // that fails.
     if (k == KC_LOWER_E) std::fprintf(stderr, "termprobe: a line on stderr\n");
