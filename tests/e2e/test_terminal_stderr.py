@@ -78,6 +78,17 @@ def test_pass_writes_at_once():
     p.finish(CTRL_X * 2)
 
 
+def test_a_setting_refused_is_said_after_restore():
+    """Said once stderr is held, not before the UI takes the terminal: shown after it."""
+    line = b'textui: TEXTUI_PALETTE="#12" is neither vga nor sixteen #RRGGBB; ignored'
+    p = PtyProgram("xterm-256color", [PROBE], {**SAN, "TEXTUI_PALETTE": "#12"})
+    out = p.read_until(b"termprobe ready")
+    rest, rc = p.finish(CTRL_X * 2)
+    out += rest
+    assert rc == 0, rc
+    assert out.count(line) == 1 and out.index(LEFT) < out.index(line), out[-600:]
+
+
 if __name__ == "__main__":
     for name, fn in list(globals().items()):
         if name.startswith("test_") and callable(fn):
