@@ -80,6 +80,28 @@ void BM_TerminalFrameMenuMove(benchmark::State& state) {
 }
 BENCHMARK(BM_TerminalFrameMenuMove);
 
+// The same Down as a waiting menu draws it: the hidden cursor goes into the new item for a
+// screen reader, and the frame is drawn both ways to keep the shorter.
+void BM_TerminalFrameMenuMoveFocused(benchmark::State& state) {
+  PtyTerminal term;
+  if (!term.started()) {
+    state.SkipWithError("no terminal device on a pty");
+    return;
+  }
+  PopupMenu menu{};
+  init_records_menu(&menu);
+  menu_show(&menu, 2, 2);
+  platform_present();
+  for (auto _ : state) {
+    menu_next_item(&menu);
+    platform_set_focus(menu.x + 2, menu.y + menu.current);
+    platform_present();
+  }
+  platform_set_focus(0, 0);
+  menu_hide(&menu);
+}
+BENCHMARK(BM_TerminalFrameMenuMoveFocused);
+
 // Every cell of 80 x 25 changes colour: the most a frame carries.
 void BM_TerminalFrameFullScreen(benchmark::State& state) {
   PtyTerminal term;

@@ -306,6 +306,24 @@ void write_row(ScreenWriter* w, const Cell* row, int r, int ncols, bool to_edge,
   }
 }
 
+// Where a hidden cursor placed for a screen reader goes: anywhere in the run of cells in the
+// focus cell's colours on its row (what is selected: the item's bar, the title), as a reader
+// speaks the row and a braille display shows the cells around it. A cell of the run it already
+// stands in costs nothing; else the cheaper of the run's nearest cell and the focus cell.
+int hint_col(const ScreenWriter* w, const Cell* cells, int width, int ncols,
+             const WriterCursor& cursor) {
+  const Cell* row = cells + static_cast<std::size_t>(cursor.row) * static_cast<std::size_t>(width);
+  const std::uint8_t attr = row[cursor.col].attr;
+  int lo = cursor.col, hi = cursor.col;
+  while (lo > 0 && row[lo - 1].attr == attr) --lo;
+  while (hi + 1 < ncols && row[hi + 1].attr == attr) ++hi;
+  if (w->cur_row < 0 || w->cur_col < 0) return cursor.col;
+  const int near = std::clamp(w->cur_col, lo, hi);
+  if (w->cur_row == cursor.row && near == w->cur_col) return near;
+  return motion(w, cursor.row, near).size() < motion(w, cursor.row, cursor.col).size() ? near
+                                                                                       : cursor.col;
+}
+
 }  // namespace
 
 std::string writer_strip_padding(const std::string& cap) {
@@ -433,6 +451,78 @@ void writer_invalidate(ScreenWriter* w) {
   w->clear_next = true;
 }
 
+namespace {
+
+// A frame's cells and where its cursor goes.
+struct FrameRows {
+  const Cell* cells;
+  int width, ncols, nrows;
+  const WriterCursor& cursor;
+  bool cursor_on, placed;
+};
+
+// What drawing changes in the writer, to draw a frame a second way from the same start.
+struct WriterMark {
+  std::vector<std::uint16_t> attr;
+  std::vector<std::uint8_t> ch;
+  WriterSgr sgr;
+  bool sgr_known = false, acs_on = false;
+  int row = -1, col = -1;
+};
+
+// Frames of up to this many bytes are drawn both ways: only there do a few bytes count.
+constexpr std::size_t TRIAL_MAX = 512;
+
+WriterMark mark(const ScreenWriter* w) {
+  return WriterMark{w->shown_attr, w->shown_ch, w->sgr,    w->sgr_known,
+                    w->acs_on,     w->cur_row,  w->cur_col};
+}
+
+void restore(ScreenWriter* w, const WriterMark& m) {
+  w->shown_attr = m.attr;
+  w->shown_ch = m.ch;
+  w->sgr = m.sgr;
+  w->sgr_known = m.sgr_known;
+  w->acs_on = m.acs_on;
+  w->cur_row = m.row;
+  w->cur_col = m.col;
+}
+
+const Cell* row_of(const FrameRows& f, int r) {
+  return f.cells + static_cast<std::size_t>(r) * static_cast<std::size_t>(f.width);
+}
+
+// Some row below the cursor's is not yet as the frame has it.
+bool changes_below(const ScreenWriter* w, const FrameRows& f) {
+  for (int r = f.cursor.row + 1; r < f.nrows; ++r)
+    if (changed_after(w, row_of(f, r), r, 0, f.ncols)) return true;
+  return false;
+}
+
+// The rows top to bottom, the cursor's last or in its place, then the cursor.
+void draw_rows(ScreenWriter* w, const FrameRows& f, bool cursor_row_last, std::string* out) {
+  const WriterCursor& cursor = f.cursor;
+  const auto row_at = [&](int r) {
+    write_row(w, row_of(f, r), r, f.ncols, f.ncols == w->cols, out);
+  };
+  for (int r = 0; r < f.nrows; ++r)
+    if (!f.placed || !cursor_row_last || r != cursor.row) row_at(r);
+  if (!f.placed) return;
+  if (cursor_row_last) row_at(cursor.row);
+  // A shown cursor one cell right: the cell is written again, in its own colours if need
+  // be, since the next character typed there most likely takes those colours too.
+  if (f.cursor_on && w->cur_row == cursor.row && w->cur_col >= 0 && w->cur_col == cursor.col - 1) {
+    const std::size_t i = at(w, cursor.row, w->cur_col);
+    if (w->shown_attr[i] <= 0xFF)
+      write_cell(w, cursor.row, w->cur_col,
+                 Cell{w->shown_ch[i], static_cast<std::uint8_t>(w->shown_attr[i])}, out);
+  }
+  move_to(w, cursor.row, f.cursor_on ? cursor.col : hint_col(w, f.cells, f.width, f.ncols, cursor),
+          out);
+}
+
+}  // namespace
+
 void writer_frame(ScreenWriter* w, const Cell* cells, int width, int height,
                   const WriterCursor& cursor, std::string* out) {
   const WriterCaps& c = w->caps;
@@ -465,24 +555,22 @@ void writer_frame(ScreenWriter* w, const Cell* cells, int width, int height,
   }
   const bool placed = cursor_on || (cursor.place && cursor.row >= 0 && cursor.col >= 0 &&
                                     cursor.row < nrows && cursor.col < ncols);
-  // The cursor's row goes last: the cursor ends on its row, a short move from its cell.
-  const auto row_at = [&](int r) {
-    write_row(w, cells + static_cast<std::size_t>(r) * static_cast<std::size_t>(width), r, ncols,
-              ncols == w->cols, out);
-  };
-  for (int r = 0; r < nrows; ++r)
-    if (!placed || r != cursor.row) row_at(r);
-  if (placed) {
-    row_at(cursor.row);
-    // A shown cursor one cell right: the cell is written again, in its own colours if need
-    // be, since the next character typed there most likely takes those colours too.
-    if (cursor_on && w->cur_row == cursor.row && w->cur_col >= 0 && w->cur_col == cursor.col - 1) {
-      const std::size_t i = at(w, cursor.row, w->cur_col);
-      if (w->shown_attr[i] <= 0xFF)
-        write_cell(w, cursor.row, w->cur_col,
-                   Cell{w->shown_ch[i], static_cast<std::uint8_t>(w->shown_attr[i])}, out);
-    }
-    move_to(w, cursor.row, cursor.col, out);
+  const FrameRows f{cells, width, ncols, nrows, cursor, cursor_on, placed};
+  // The cursor's row last ends a short move from its cell, but a row below it may start in
+  // the colours the cursor's row left: a small frame is drawn both ways, the shorter kept.
+  const std::size_t from = out->size();
+  const bool trial = placed && changes_below(w, f);
+  const WriterMark before = trial ? mark(w) : WriterMark{};
+  draw_rows(w, f, true, out);
+  if (trial && out->size() - from < TRIAL_MAX) {
+    const WriterMark last = mark(w);
+    std::string other;
+    restore(w, before);
+    draw_rows(w, f, false, &other);
+    if (other.size() < out->size() - from)
+      out->replace(from, std::string::npos, other);
+    else
+      restore(w, last);
   }
   if (cursor_on && w->cursor_shown != 1) {
     *out += c.cnorm;

@@ -44,7 +44,8 @@ struct WriterCaps {
 struct WriterCursor {
   int row = 0, col = 0;
   bool visible = false;  // shown there
-  bool place = false;    // hidden, but moved there (a screen reader follows it)
+  bool place = false;    // hidden, but moved onto its row, into the run of cells in its
+                         // cell's colours (a screen reader follows it)
 };
 
 // How the writer drives the terminal's SGR: one combined sequence, or the capabilities

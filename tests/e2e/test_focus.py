@@ -1,7 +1,7 @@
 """Screen readers follow the terminal cursor: in tmux, while menudemo's bar, pull-downs and
 help boxes and windemo's quit confirmation wait with the cursor hidden, the terminal's cursor
-stands on what is selected (the title, the item's first character, the box's first text
-line), still hidden unless TEXTUI_CURSOR=visible asks to show it there."""
+stands in what is selected (the title, the item's bar, the box's first text line), still
+hidden unless TEXTUI_CURSOR=visible asks to show it, on the item's first character."""
 
 import os
 import sys
@@ -21,10 +21,26 @@ def cursor(p):
     return int(x) + 1, int(y) + 1, shown == "1"
 
 
+def in_run(p, col, row, x):
+    """Cell x of the row is in the run of cells in the colours of cell col (1-based); of a
+    blank only its background counts, as erasing keeps no foreground in tmux."""
+    cells = p.cells()[row - 1]
+    want = cells[col - 1][1]
+    lo, hi = sorted((col, x))
+    return all(a == want or (ch == " " and a >> 4 == want >> 4)
+               for ch, a in cells[lo - 1:hi])
+
+
 def at(col, row, shown=False):
+    """Shown, the cursor is on the cell; hidden, anywhere on the row in the run of that
+    cell's colours (what is selected), where the frame's last write may leave it."""
+    def there(p):
+        x, y, on = cursor(p)
+        return on == shown and y == row and (x == col or (not shown and in_run(p, col, row, x)))
+
     def step(p):
         deadline = time.monotonic() + 10
-        while cursor(p) != (col, row, shown):
+        while not there(p):
             if time.monotonic() > deadline:
                 raise AssertionError(f"cursor {cursor(p)}, expected {(col, row, shown)}; "
                                      "screen:\n" + p.text())

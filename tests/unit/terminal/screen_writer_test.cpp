@@ -368,9 +368,15 @@ TEST_P(WriterOnModel, RandomFramesShowExactlyTheFrame) {
         t.play(bytes);
         ASSERT_EQ(t.error, "") << "frame " << frame;
         ASSERT_EQ(mismatch(f.w, t, f.cells.data(), f.width, f.height), "") << "frame " << frame;
-        if (cur.visible || cur.place) {
+        if (cur.visible) {
           ASSERT_EQ(t.row, cur.row) << "frame " << frame;
           ASSERT_EQ(t.col, cur.col) << "frame " << frame;
+        } else if (cur.place) {  // on its row, in the run of the focus cell's colours
+          ASSERT_EQ(t.row, cur.row) << "frame " << frame;
+          ASSERT_LT(t.col, f.width) << "frame " << frame;
+          const Cell* row = f.cells.data() + cur.row * f.width;
+          for (int c = std::min(t.col, cur.col); c <= std::max(t.col, cur.col); ++c)
+            ASSERT_EQ(row[c].attr, row[cur.col].attr) << "frame " << frame << " col " << c;
         }
         if (!caps.civis.empty()) {
           ASSERT_EQ(t.visible, cur.visible) << "frame " << frame;
@@ -486,23 +492,48 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
-// A hidden cursor stays where the last cell left it; a placed one (focus) and a visible one
-// go to their cell, shown only when visible.
+// A hidden cursor stays where the last cell left it; a visible one goes to its cell; a placed
+// one (a screen reader's focus) onto its row, into the run of the focus cell's colours, by the
+// cheapest way: from the end of a bar just drawn, one backspace, not back to the focus cell.
 TEST(Writer, CursorMovesOnlyWhenShownOrPlaced) {
   Fixture f(xterm_caps(), 80, 25);
   f.frame();
   f.put(5, 10, "a", 0x07);
   EXPECT_EQ(f.frame(), "\x1b[6;11Ha");
-  f.put(5, 11, "b", 0x07);
   WriterCursor focus;
   focus.row = 7;
   focus.col = 11;
   focus.place = true;
-  EXPECT_EQ(f.frame(focus), "b\n\n\b");  // the cheapest way down two rows and back one
+  f.put(7, 10, " Staff    ", 0x70);
+  EXPECT_EQ(f.frame(focus), "\n\n\b\x1b[30;47m Staff    \b");
+  EXPECT_EQ(f.frame(focus), "");
+  f.put(7, 10, " Staff    ", 0x07);
+  f.put(8, 10, " Doctors  ", 0x70);
+  focus.row = 8;
+  EXPECT_EQ(f.frame(focus), "\x1b[9D\x1b[37;40m Staff\x1b[K\n\x1b[6D\x1b[30;47m Doctors  \b");
+  f.put(3, 15, "b", 0x07);  // the focus row unchanged: back into its run from elsewhere
+  EXPECT_EQ(f.frame(focus), "\x1b[4;16H\x1b[37;40mb\x1b[5B");
   WriterCursor shown = focus;
   shown.visible = true;
-  EXPECT_EQ(f.frame(shown), "\x1b[?12l\x1b[?25h");
+  EXPECT_EQ(f.frame(shown), "\x1b[5D\x1b[?12l\x1b[?25h");
   EXPECT_EQ(f.frame(shown), "");
+}
+
+// A highlight moving up: drawn in place, the row above goes first in the colours the terminal
+// already has and the cursor climbs back one row; the cursor's row last would cost two SGRs.
+TEST(Writer, CursorRowDrawnInPlaceWhereThatIsShorter) {
+  Fixture f(xterm_caps(), 80, 25);
+  f.put(7, 10, " Staff    ", 0x1F);
+  f.put(8, 10, " Doctors  ", 0x70);
+  WriterCursor focus;
+  focus.row = 8;
+  focus.col = 11;
+  focus.place = true;
+  f.frame(focus);
+  f.put(7, 10, " Staff    ", 0x70);
+  f.put(8, 10, " Doctors  ", 0x1F);
+  focus.row = 7;
+  EXPECT_EQ(f.frame(focus), "\x1b[8;11H Staff    \n\x1b[10D\x1b[97;44m Doctors  \x1b[A\b");
 }
 
 // The cursor's row is drawn last, so that the cursor ends a short move from its cell.
