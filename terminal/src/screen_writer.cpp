@@ -461,8 +461,16 @@ struct FrameRows {
   bool cursor_on, placed;
 };
 
-// What drawing changes in the writer, to draw a frame a second way from the same start.
+// A frame whose cursor row and at most this many rows below it change is drawn both ways.
+constexpr int TRIAL_ROWS = 4;
+// ...when its rows from the cursor's on take fewer bytes than this: only there do a few
+// bytes count.
+constexpr std::size_t TRIAL_MAX = 512;
+
+// What drawing those rows changes in the writer, to draw them again from the same start.
 struct WriterMark {
+  int rows[TRIAL_ROWS + 1] = {};
+  int count = 0;
   std::vector<std::uint16_t> attr;
   std::vector<std::uint8_t> ch;
   WriterSgr sgr;
@@ -470,17 +478,25 @@ struct WriterMark {
   int row = -1, col = -1;
 };
 
-// Frames of up to this many bytes are drawn both ways: only there do a few bytes count.
-constexpr std::size_t TRIAL_MAX = 512;
-
-WriterMark mark(const ScreenWriter* w) {
-  return WriterMark{w->shown_attr, w->shown_ch, w->sgr,    w->sgr_known,
-                    w->acs_on,     w->cur_row,  w->cur_col};
+WriterMark mark(const ScreenWriter* w, const int* rows, int count) {
+  WriterMark m{{}, count, {}, {}, w->sgr, w->sgr_known, w->acs_on, w->cur_row, w->cur_col};
+  for (int i = 0; i < count; ++i) {
+    m.rows[i] = rows[i];
+    const auto first = static_cast<std::ptrdiff_t>(at(w, rows[i], 0));
+    m.attr.insert(m.attr.end(), w->shown_attr.begin() + first,
+                  w->shown_attr.begin() + first + w->cols);
+    m.ch.insert(m.ch.end(), w->shown_ch.begin() + first, w->shown_ch.begin() + first + w->cols);
+  }
+  return m;
 }
 
 void restore(ScreenWriter* w, const WriterMark& m) {
-  w->shown_attr = m.attr;
-  w->shown_ch = m.ch;
+  for (int i = 0; i < m.count; ++i) {
+    const auto from = static_cast<std::ptrdiff_t>(i) * w->cols;
+    const auto first = static_cast<std::ptrdiff_t>(at(w, m.rows[i], 0));
+    std::copy_n(m.attr.begin() + from, w->cols, w->shown_attr.begin() + first);
+    std::copy_n(m.ch.begin() + from, w->cols, w->shown_ch.begin() + first);
+  }
   w->sgr = m.sgr;
   w->sgr_known = m.sgr_known;
   w->acs_on = m.acs_on;
@@ -488,27 +504,36 @@ void restore(ScreenWriter* w, const WriterMark& m) {
   w->cur_col = m.col;
 }
 
-const Cell* row_of(const FrameRows& f, int r) {
-  return f.cells + static_cast<std::size_t>(r) * static_cast<std::size_t>(f.width);
+void draw_row(ScreenWriter* w, const FrameRows& f, int r, std::string* out) {
+  write_row(w, f.cells + static_cast<std::size_t>(r) * static_cast<std::size_t>(f.width), r,
+            f.ncols, f.ncols == w->cols, out);
 }
 
-// Some row below the cursor's is not yet as the frame has it.
-bool changes_below(const ScreenWriter* w, const FrameRows& f) {
-  for (int r = f.cursor.row + 1; r < f.nrows; ++r)
-    if (changed_after(w, row_of(f, r), r, 0, f.ncols)) return true;
-  return false;
-}
-
-// The rows top to bottom, the cursor's last or in its place, then the cursor.
-void draw_rows(ScreenWriter* w, const FrameRows& f, bool cursor_row_last, std::string* out) {
-  const WriterCursor& cursor = f.cursor;
-  const auto row_at = [&](int r) {
-    write_row(w, row_of(f, r), r, f.ncols, f.ncols == w->cols, out);
+// The cursor's row and the rows below it not yet as the frame has them, the cursor's first;
+// fewer than two when drawing them both ways cannot differ or would cost too much.
+int trial_rows(const ScreenWriter* w, const FrameRows& f, int* rows) {
+  const auto differs = [&](int r) {
+    return changed_after(w,
+                         f.cells + static_cast<std::size_t>(r) * static_cast<std::size_t>(f.width),
+                         r, 0, f.ncols);
   };
-  for (int r = 0; r < f.nrows; ++r)
-    if (!f.placed || !cursor_row_last || r != cursor.row) row_at(r);
-  if (!f.placed) return;
-  if (cursor_row_last) row_at(cursor.row);
+  if (!differs(f.cursor.row)) return 0;
+  int n = 0;
+  rows[n++] = f.cursor.row;
+  for (int r = f.cursor.row + 1; r < f.nrows; ++r)
+    if (differs(r)) {
+      if (n > TRIAL_ROWS) return 0;
+      rows[n++] = r;
+    }
+  return n;
+}
+
+// The cursor's row, last or in its place among the rows below it, then the cursor.
+void draw_rest(ScreenWriter* w, const FrameRows& f, bool cursor_row_last, std::string* out) {
+  const WriterCursor& cursor = f.cursor;
+  if (!cursor_row_last) draw_row(w, f, cursor.row, out);
+  for (int r = cursor.row + 1; r < f.nrows; ++r) draw_row(w, f, r, out);
+  if (cursor_row_last) draw_row(w, f, cursor.row, out);
   // A shown cursor one cell right: the cell is written again, in its own colours if need
   // be, since the next character typed there most likely takes those colours too.
   if (f.cursor_on && w->cur_row == cursor.row && w->cur_col >= 0 && w->cur_col == cursor.col - 1) {
@@ -519,6 +544,26 @@ void draw_rows(ScreenWriter* w, const FrameRows& f, bool cursor_row_last, std::s
   }
   move_to(w, cursor.row, f.cursor_on ? cursor.col : hint_col(w, f.cells, f.width, f.ncols, cursor),
           out);
+}
+
+// The rows from the cursor's on: its row last ends a short move from its cell, but in its
+// place a row below may start in the colours it left, so a small change is drawn both ways
+// and the shorter kept.
+void draw_from_cursor_row(ScreenWriter* w, const FrameRows& f, std::string* out) {
+  int rows[TRIAL_ROWS + 1];
+  const int n = trial_rows(w, f, rows);
+  const std::size_t from = out->size();
+  const WriterMark before = n > 1 ? mark(w, rows, n) : WriterMark{};
+  draw_rest(w, f, true, out);
+  if (n < 2 || out->size() - from >= TRIAL_MAX) return;
+  const WriterMark last = mark(w, rows, n);
+  std::string other;
+  restore(w, before);
+  draw_rest(w, f, false, &other);
+  if (other.size() < out->size() - from)
+    out->replace(from, std::string::npos, other);
+  else
+    restore(w, last);
 }
 
 }  // namespace
@@ -556,22 +601,8 @@ void writer_frame(ScreenWriter* w, const Cell* cells, int width, int height,
   const bool placed = cursor_on || (cursor.place && cursor.row >= 0 && cursor.col >= 0 &&
                                     cursor.row < nrows && cursor.col < ncols);
   const FrameRows f{cells, width, ncols, nrows, cursor, cursor_on, placed};
-  // The cursor's row last ends a short move from its cell, but a row below it may start in
-  // the colours the cursor's row left: a small frame is drawn both ways, the shorter kept.
-  const std::size_t from = out->size();
-  const bool trial = placed && changes_below(w, f);
-  const WriterMark before = trial ? mark(w) : WriterMark{};
-  draw_rows(w, f, true, out);
-  if (trial && out->size() - from < TRIAL_MAX) {
-    const WriterMark last = mark(w);
-    std::string other;
-    restore(w, before);
-    draw_rows(w, f, false, &other);
-    if (other.size() < out->size() - from)
-      out->replace(from, std::string::npos, other);
-    else
-      restore(w, last);
-  }
+  for (int r = 0; r < (placed ? cursor.row : nrows); ++r) draw_row(w, f, r, out);
+  if (placed) draw_from_cursor_row(w, f, out);
   if (cursor_on && w->cursor_shown != 1) {
     *out += c.cnorm;
     w->cursor_shown = 1;
