@@ -22,7 +22,7 @@ inline constexpr std::size_t TERM_READ_MAX = 4096;
 // A frame up to this size reaches the terminal in one read, so it cannot tear: the kernel
 // hands a write on to a pty in pieces of 2048 bytes, and the reading side buffers 4 KiB.
 // Measured with bench/tear.py (1000 frames a size and reader, a reader in poll() that reads
-// 4 to 64 KiB, idle and on a loaded CPU): no frame of 2048 B or less came in pieces, 0.1-0.6%
+// 4 to 64 KiB, idle and on a loaded CPU): no frame of 2048 B or less came in pieces, up to 0.6%
 // of those of 2049 to 4095 B did, nearly all from 4096 B. Larger frames are bracketed as
 // synchronized (16 B, under 1% of them). Rows do not count: a line feed goes out as it is.
 inline constexpr std::size_t TERM_SYNC_MIN_BYTES = 2048;
