@@ -61,8 +61,10 @@ class PtyTerminal {
   std::thread drain_;
 };
 
-// One Down in a shown six-item pull-down: two item lines change.
-void BM_TerminalFrameMenuMove(benchmark::State& state) {
+// One Down in a shown six-item pull-down: two item lines change. Focused, as a waiting menu
+// draws it: the hidden cursor goes into the new item for a screen reader, and the frame is
+// drawn both ways to keep the shorter.
+void BM_TerminalFrameMenuMove(benchmark::State& state, bool focused) {
   PtyTerminal term;
   if (!term.started()) {
     state.SkipWithError("no terminal device on a pty");
@@ -74,33 +76,14 @@ void BM_TerminalFrameMenuMove(benchmark::State& state) {
   platform_present();
   for (auto _ : state) {
     menu_next_item(&menu);
-    platform_present();
-  }
-  menu_hide(&menu);
-}
-BENCHMARK(BM_TerminalFrameMenuMove);
-
-// The same Down as a waiting menu draws it: the hidden cursor goes into the new item for a
-// screen reader, and the frame is drawn both ways to keep the shorter.
-void BM_TerminalFrameMenuMoveFocused(benchmark::State& state) {
-  PtyTerminal term;
-  if (!term.started()) {
-    state.SkipWithError("no terminal device on a pty");
-    return;
-  }
-  PopupMenu menu{};
-  init_records_menu(&menu);
-  menu_show(&menu, 2, 2);
-  platform_present();
-  for (auto _ : state) {
-    menu_next_item(&menu);
-    platform_set_focus(menu.x + 2, menu.y + menu.current);
+    if (focused) platform_set_focus(menu.x + 2, menu.y + menu.current);
     platform_present();
   }
   platform_set_focus(0, 0);
   menu_hide(&menu);
 }
-BENCHMARK(BM_TerminalFrameMenuMoveFocused);
+BENCHMARK_CAPTURE(BM_TerminalFrameMenuMove, plain, false);
+BENCHMARK_CAPTURE(BM_TerminalFrameMenuMove, focused, true);
 
 // Every cell of 80 x 25 changes colour: the most a frame carries.
 void BM_TerminalFrameFullScreen(benchmark::State& state) {
