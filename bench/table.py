@@ -86,9 +86,14 @@ def wait_ready(p):
     return ff
 
 
-def menu_run(program, build, cols=80, rows=25, trace=None, idle=0.0, sync=False, keys=False):
+# The PC's own colours as 24-bit values, on a terminal that says it takes them.
+PALETTE_ENV = {"COLORTERM": "truecolor", "TEXTUI_PALETTE": "vga"}
+
+
+def menu_run(program, build, cols=80, rows=25, trace=None, idle=0.0, sync=False, keys=False,
+             env=None):
     argv = menu_argv(program, build)
-    env = {"FORMS": os.path.join(build, "bin")}
+    env = {"FORMS": os.path.join(build, "bin"), **(env or {})}
     p = PtyProgram(strace_argv(argv, trace) if trace else argv, cols, rows, env, sync, keys)
     try:
         ff = wait_ready(p)
@@ -206,6 +211,11 @@ def trace_figures(program, build, out):
             "syscalls": len(nav) / len(NAV), "empty_reads": empty / len(NAV)}
 
 
+def per_cell(run):
+    nav = run["nav"]
+    return sum(len(a.data) for _, a in nav) / max(1, sum(a.cells for _, a in nav))
+
+
 def measure(build, runs, log, smoke=False):
     """Every program's figures; a smoke run leaves out the other sizes and the bulk output."""
     figs = {p: {} for p in PROGRAMS}
@@ -220,6 +230,7 @@ def measure(build, runs, log, smoke=False):
         for c, r in SIZES}
     synced = {} if smoke else rounds(runs, lambda p, i: menu_run(p, build, sync=True), log)
     keyed = {} if smoke else rounds(runs, lambda p, i: menu_run(p, build, keys=True), log)
+    rgb = {} if smoke else rounds(runs, lambda p, i: menu_run(p, build, env=PALETTE_ENV), log)
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "strace")
         traces = rounds(max(1, min(runs, 3)), lambda p, i: trace_figures(p, build, out), log)
@@ -238,8 +249,7 @@ def measure(build, runs, log, smoke=False):
         fig["down"] = median(bytes_of(r["nav"], {"Down"}) for r in menu)
         fig["down_floor"] = median(mean(a.floor for k, a in r["nav"] if k == "Down") for r in menu)
         fig["down_over_floor"] = fig["down"] / fig["down_floor"] if fig["down_floor"] else None
-        fig["per_cell"] = median(sum(len(a.data) for _, a in r["nav"]) /
-                                 max(1, sum(a.cells for _, a in r["nav"])) for r in menu)
+        fig["per_cell"] = median(per_cell(r) for r in menu)
         fig["first_bytes"] = median(r["first_bytes"] for r in menu)
         fig["first_cells"] = median(r["first_cells"] for r in menu)
         fig["first_per_cell"] = (fig["first_bytes"] / fig["first_cells"]
@@ -258,6 +268,8 @@ def measure(build, runs, log, smoke=False):
                              sum(unanswered(r["typed"]) for r in typed))
         if synced:
             fig["down_sync"] = median(bytes_of(r["nav"], {"Down"}) for r in synced[program])
+        if rgb:
+            fig["per_cell_rgb"] = median(per_cell(r) for r in rgb[program])
         if keyed:
             fig["esc_keys"] = ms(median(r["esc"] for r in keyed[program]))
         for (c, r), res in sizes.items():
@@ -273,6 +285,8 @@ ROWS = [
     ("floor per Down: the fewest bytes for its cells", "down_floor", "{:.1f}"),
     ("bytes per Down over its floor", "down_over_floor", "{:.2f}"),
     ("bytes per changed cell (menu move)", "per_cell", "{:.2f}"),
+    ("bytes per changed cell, PC colours as 24-bit (TEXTUI_PALETTE=vga)", "per_cell_rgb",
+     "{:.2f}"),
     ("bytes per typed character in a line input", "typed", "{:.1f}"),
     ("bytes per Backspace in a line input", "backspace", "{:.1f}"),
     ("first frame: bytes", "first_bytes", "{:.0f}"),
