@@ -309,9 +309,11 @@ void write_row(ScreenWriter* w, const Cell* row, int r, int ncols, bool to_edge,
 // Where a hidden cursor placed for a screen reader goes: anywhere in the run of cells in the
 // focus cell's colours on its row (what is selected: the item's bar, the title), as a reader
 // speaks the row and a braille display shows the cells around it. A cell of the run it already
-// stands in costs nothing; else the cheaper of the run's nearest cell and the focus cell.
+// stands in costs nothing; else the cheaper of the run's nearest cell and the focus cell. A
+// terminal that cannot hide its cursor shows it: on the focus cell.
 int hint_col(const ScreenWriter* w, const Cell* cells, int width, int ncols,
              const WriterCursor& cursor) {
+  if (w->caps.civis.empty()) return cursor.col;
   const Cell* row = cells + static_cast<std::size_t>(cursor.row) * static_cast<std::size_t>(width);
   const std::uint8_t attr = row[cursor.col].attr;
   int lo = cursor.col, hi = cursor.col;

@@ -368,7 +368,8 @@ TEST_P(WriterOnModel, RandomFramesShowExactlyTheFrame) {
         t.play(bytes);
         ASSERT_EQ(t.error, "") << "frame " << frame;
         ASSERT_EQ(mismatch(f.w, t, f.cells.data(), f.width, f.height), "") << "frame " << frame;
-        if (cur.visible) {
+        // A cursor the terminal cannot hide goes to its cell even when only placed.
+        if (cur.visible || (cur.place && caps.civis.empty())) {
           ASSERT_EQ(t.row, cur.row) << "frame " << frame;
           ASSERT_EQ(t.col, cur.col) << "frame " << frame;
         } else if (cur.place) {  // on its row, in the run of the focus cell's colours
