@@ -46,7 +46,7 @@ def with_protocol():
     return p
 
 
-def test_keyboard_protocol_pushed_and_popped_on_exit_signal_and_suspend():
+def test_keyboard_protocol_pushed_and_popped_on_exit_signal_suspend_and_crash():
     p = with_protocol()
     out, rc = p.finish(PROTOCOL_CTRL_X * 2)
     assert rc == 0 and KEYS_POP in out, (rc, out)
@@ -63,6 +63,12 @@ def test_keyboard_protocol_pushed_and_popped_on_exit_signal_and_suspend():
     os.killpg(job, signal.SIGTERM)
     out, rc = p.finish(b"")
     assert KEYS_POP in out and rc == -signal.SIGTERM & 0xFF, (rc, out)
+
+    p = with_protocol()  # a crash: the fatal signal's path gives the terminal back too
+    os.killpg(os.tcgetpgrp(p.fd), signal.SIGSEGV)
+    out, rc = p.finish(b"")
+    assert KEYS_POP in out and rc == -signal.SIGSEGV & 0xFF, (rc, out)
+    assert out.index(KEYS_POP) < out.index(b"\x1b[?1049l"), out
 
 
 def test_silent_terminal_keeps_legacy_keys_and_legacy_setting_asks_nothing():
