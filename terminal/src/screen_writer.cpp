@@ -306,26 +306,6 @@ void write_row(ScreenWriter* w, const Cell* row, int r, int ncols, bool to_edge,
   }
 }
 
-// Where a hidden cursor placed for a screen reader goes: anywhere in the run of cells in the
-// focus cell's colours on its row (what is selected: the item's bar, the title), as a reader
-// speaks the row and a braille display shows the cells around it. A cell of the run it already
-// stands in costs nothing; else the cheaper of the run's nearest cell and the focus cell. A
-// terminal that cannot hide its cursor shows it: on the focus cell.
-int hint_col(const ScreenWriter* w, const Cell* cells, int width, int ncols,
-             const WriterCursor& cursor) {
-  if (w->caps.civis.empty()) return cursor.col;
-  const Cell* row = cells + static_cast<std::size_t>(cursor.row) * static_cast<std::size_t>(width);
-  const std::uint8_t attr = row[cursor.col].attr;
-  int lo = cursor.col, hi = cursor.col;
-  while (lo > 0 && row[lo - 1].attr == attr) --lo;
-  while (hi + 1 < ncols && row[hi + 1].attr == attr) ++hi;
-  if (w->cur_row < 0 || w->cur_col < 0) return cursor.col;
-  const int near = std::clamp(w->cur_col, lo, hi);
-  if (w->cur_row == cursor.row && near == w->cur_col) return near;
-  return motion(w, cursor.row, near).size() < motion(w, cursor.row, cursor.col).size() ? near
-                                                                                       : cursor.col;
-}
-
 }  // namespace
 
 std::string writer_strip_padding(const std::string& cap) {
@@ -506,19 +486,38 @@ void restore(ScreenWriter* w, const WriterMark& m) {
   w->cur_col = m.col;
 }
 
+const Cell* row_of(const FrameRows& f, int r) {
+  return f.cells + static_cast<std::size_t>(r) * static_cast<std::size_t>(f.width);
+}
+
 void draw_row(ScreenWriter* w, const FrameRows& f, int r, std::string* out) {
-  write_row(w, f.cells + static_cast<std::size_t>(r) * static_cast<std::size_t>(f.width), r,
-            f.ncols, f.ncols == w->cols, out);
+  write_row(w, row_of(f, r), r, f.ncols, f.ncols == w->cols, out);
+}
+
+// Where a hidden cursor placed for a screen reader goes: anywhere in the run of cells in the
+// focus cell's colours on its row (what is selected: the item's bar, the title), as a reader
+// speaks the row and a braille display shows the cells around it. A cell of the run it already
+// stands in costs nothing; else the cheaper of the run's nearest cell and the focus cell. A
+// terminal that cannot hide its cursor shows it: on the focus cell.
+int hint_col(const ScreenWriter* w, const FrameRows& f) {
+  const WriterCursor& cursor = f.cursor;
+  if (w->caps.civis.empty()) return cursor.col;
+  const Cell* row = row_of(f, cursor.row);
+  const std::uint8_t attr = row[cursor.col].attr;
+  int lo = cursor.col, hi = cursor.col;
+  while (lo > 0 && row[lo - 1].attr == attr) --lo;
+  while (hi + 1 < f.ncols && row[hi + 1].attr == attr) ++hi;
+  if (w->cur_row < 0 || w->cur_col < 0) return cursor.col;
+  const int near = std::clamp(w->cur_col, lo, hi);
+  if (w->cur_row == cursor.row && near == w->cur_col) return near;
+  return motion(w, cursor.row, near).size() < motion(w, cursor.row, cursor.col).size() ? near
+                                                                                       : cursor.col;
 }
 
 // The cursor's row and the rows below it not yet as the frame has them, the cursor's first;
 // fewer than two when drawing them both ways cannot differ or would cost too much.
 int trial_rows(const ScreenWriter* w, const FrameRows& f, int* rows) {
-  const auto differs = [&](int r) {
-    return changed_after(w,
-                         f.cells + static_cast<std::size_t>(r) * static_cast<std::size_t>(f.width),
-                         r, 0, f.ncols);
-  };
+  const auto differs = [&](int r) { return changed_after(w, row_of(f, r), r, 0, f.ncols); };
   if (!differs(f.cursor.row)) return 0;
   int n = 0;
   rows[n++] = f.cursor.row;
@@ -544,8 +543,7 @@ void draw_rest(ScreenWriter* w, const FrameRows& f, bool cursor_row_last, std::s
       write_cell(w, cursor.row, w->cur_col,
                  Cell{w->shown_ch[i], static_cast<std::uint8_t>(w->shown_attr[i])}, out);
   }
-  move_to(w, cursor.row, f.cursor_on ? cursor.col : hint_col(w, f.cells, f.width, f.ncols, cursor),
-          out);
+  move_to(w, cursor.row, f.cursor_on ? cursor.col : hint_col(w, f), out);
 }
 
 // The rows from the cursor's on: its row last ends a short move from its cell, but in its
