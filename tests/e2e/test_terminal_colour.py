@@ -3,41 +3,23 @@ a colour, the highlight, hot-key letters, disabled items and boxes told apart by
 underline and dim, read back from tmux cell by cell."""
 
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmux_harness import Pane, build_dir, run_cases  # noqa: E402
 
 BIN = os.path.join(build_dir(), "bin")
-SGR = re.compile(r"\x1b\[([0-9;]*)m")
 
 
-def styled_rows(lines):
-    """capture-pane -e lines -> rows of (character, styles): r reverse, u underline, d dim,
-    c any colour."""
-    rows = []
-    rev = ul = dim = colour = False
-    for line in lines:
-        row, i = [], 0
-        while i < len(line):
-            m = SGR.match(line, i)
-            if m:
-                params = [int(p) if p else 0 for p in m.group(1).split(";")] or [0]
-                for p in params:
-                    if p == 0:
-                        rev = ul = dim = colour = False
-                    rev = p == 7 or (rev and p != 27)
-                    ul = p == 4 or (ul and p != 24)
-                    dim = p == 2 or (dim and p != 22)
-                    colour = colour or (30 <= p <= 48 and p != 39) or 90 <= p <= 107
-                i = m.end()
-                continue
-            row.append((line[i], ("r" if rev else "") + ("u" if ul else "") +
-                        ("d" if dim else "") + ("c" if colour else "")))
-            i += 1
-        rows.append(row)
-    return rows
+def styled_rows(p):
+    """The pane as rows of (character, styles): r reverse, u underline, d dim, c any colour."""
+    def styles(pen):
+        if pen is None:
+            return ""
+        return (("r" if pen.reverse else "") + ("u" if pen.underline else "") +
+                ("d" if pen.dim else "") + ("c" if pen.fg is not None or pen.bg is not None
+                                            else ""))
+    return [[(ch, styles(pen)) for ch, pen in row] for row in p.pens()]
 
 
 def styles_of(rows, text):
@@ -55,14 +37,14 @@ def check_mono(env):
         p.wait_text("LOGOUT")
         p.send("F1")  # the title's help box: framed, its text in reverse
         p.wait_text("Sorry")
-        rows = styled_rows(p.rows_with_escapes())
+        rows = styled_rows(p)
         text = styles_of(rows, "Sorry, no help")
         assert text is not None and all("r" in st for st in text), text
         p.send("Enter")
         p.wait_for(lambda r: not any("Sorry" in x for x in r), what="the help box gone")
         p.send("Enter")  # the Records pull-down, its first item current
         p.wait_text("SUppliers")
-        rows = styled_rows(p.rows_with_escapes())
+        rows = styled_rows(p)
         assert not any("c" in st for row in rows for _, st in row), "a colour was sent"
         current, item = styles_of(rows, "Patient"), styles_of(rows, "Staff")
         # The current item stands apart from the others: plain against reverse.
@@ -82,7 +64,7 @@ def test_empty_no_color_and_forced_depth_keep_colour():
     for env in ({"NO_COLOR": ""}, {"NO_COLOR": "1", "TEXTUI_COLOR": "16"}):
         with Pane(os.path.join(BIN, "menudemo"), 80, 25, env={"FORMS": BIN, **env}) as p:
             p.wait_text("LOGOUT")
-            rows = styled_rows(p.rows_with_escapes())
+            rows = styled_rows(p)
             assert any("c" in st for row in rows for _, st in row), env
 
 

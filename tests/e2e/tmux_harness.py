@@ -194,16 +194,16 @@ def _pc_colour(index):
 class Pen:
     """What tmux reports for a cell: its colours as tmux keeps them (None the terminal's
     default, an int an indexed colour 0-255, "RRGGBB" a 24-bit one) and its styles."""
-    __slots__ = ("fg", "bg", "bold", "blink", "reverse")
+    __slots__ = ("fg", "bg", "bold", "blink", "reverse", "underline", "dim")
 
     def __init__(self):
         self.fg = self.bg = None
-        self.bold = self.blink = self.reverse = False
+        self.bold = self.blink = self.reverse = self.underline = self.dim = False
 
     def copy(self):
         c = Pen()
-        c.fg, c.bg, c.bold, c.blink, c.reverse = (self.fg, self.bg, self.bold, self.blink,
-                                                  self.reverse)
+        for name in Pen.__slots__:
+            setattr(c, name, getattr(self, name))
         return c
 
     def apply(self, params):
@@ -213,8 +213,14 @@ class Pen:
             p = params[k]
             if p == 0:
                 self.__init__()
-            elif p in (1, 22):
-                self.bold = p == 1
+            elif p == 1:
+                self.bold = True
+            elif p == 2:
+                self.dim = True
+            elif p == 22:
+                self.bold = self.dim = False
+            elif p in (4, 24):
+                self.underline = p == 4
             elif p in (5, 25):
                 self.blink = p == 5
             elif p in (7, 27):
