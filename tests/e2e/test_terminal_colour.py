@@ -60,6 +60,33 @@ def test_no_color_and_mono_draw_without_colour():
                      lambda name, env: check_mono(env)) == 0
 
 
+def test_no_color_form_keeps_the_hidden_field_empty_and_boxes_framed():
+    """formdemo without colour: the fields are plain bars in the reverse box, the PIN shows
+    only its mask while typed and an empty bar after, and the saved box is framed."""
+    with Pane(os.path.join(BIN, "formdemo"), 80, 25, env={"FORMS": BIN, "NO_COLOR": "1"}) as p:
+        p.wait_text("PIN:")
+        p.send(*["Tab"] * 5)  # Name, birth, insurance, paid, amount: to the PIN
+        p.send_literal("1234")
+        p.wait_text("****")
+        p.send("Tab")
+        p.wait_for(lambda rows: not any("****" in r for r in rows), what="the mask gone")
+        rows = styled_rows(p)
+        assert not any("c" in st for row in rows for _, st in row), "a colour was sent"
+        pin = next(row for row in rows if "PIN:" in "".join(ch for ch, _ in row))
+        line = "".join(ch for ch, _ in pin)
+        at = line.index("PIN:") + len("PIN:") + 2
+        assert line[at:at + 4] == "    " and "1234" not in line, line
+        assert [st for _, st in pin[at - 1:at + 5]] == ["r", "", "", "", "", "r"], pin
+        p.send("F10")
+        p.wait_text("Record saved")
+        text = p.text()
+        assert "PIN:           set" in text and "1234" not in text, text
+        assert "╔═════╡ Record saved ╞═════╗" in text, text
+        box = styles_of(styled_rows(p), "Date of birth: 01.01.70")
+        assert box == [""] * len(box), box  # plain inside the reverse form: it stands apart
+        p.send("Enter")
+
+
 def test_empty_no_color_and_forced_depth_keep_colour():
     for env in ({"NO_COLOR": ""}, {"NO_COLOR": "1", "TEXTUI_COLOR": "16"}):
         with Pane(os.path.join(BIN, "menudemo"), 80, 25, env={"FORMS": BIN, **env}) as p:

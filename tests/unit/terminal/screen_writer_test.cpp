@@ -653,5 +653,20 @@ TEST(Writer, MonochromeStylesAsSgr) {
   }
 }
 
+// A terminal without dim shows a disabled item plain; what it has of the rest stays.
+TEST(Writer, MonochromeWithoutDimIsPlain) {
+  WriterCaps caps = xterm_caps();
+  caps.dim.clear();
+  ScreenWriter w;
+  writer_init(&w, caps, 80, 25);
+  w.mono = true;
+  EXPECT_FALSE(writer_sgr_for(&w, MONO_DIM).dim);
+  EXPECT_TRUE(writer_sgr_for(&w, MONO_DIM | MONO_REVERSE).rev);
+  caps.dim = "\x1b[2m";
+  writer_init(&w, caps, 80, 25);
+  w.mono = true;
+  EXPECT_TRUE(writer_sgr_for(&w, MONO_DIM).dim);
+}
+
 }  // namespace
 }  // namespace textui
