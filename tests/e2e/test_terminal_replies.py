@@ -36,8 +36,8 @@ def answer(p, reply, gap_ms=0):
         time.sleep(gap_ms / 1000)
 
 
-def with_protocol():
-    p, first = started()
+def with_protocol(env=None):
+    p, first = started(env=env)
     assert KEYS_QUERY in first, first
     answer(p, b"\x1b[?0u" + ATTRIBUTES)
     p.read_until(KEYS_PUSH)
@@ -64,7 +64,9 @@ def test_keyboard_protocol_pushed_and_popped_on_exit_signal_suspend_and_crash():
     out, rc = p.finish(b"")
     assert KEYS_POP in out and rc == -signal.SIGTERM & 0xFF, (rc, out)
 
-    p = with_protocol()  # a crash: the fatal signal's path gives the terminal back too
+    # A crash: the fatal signal's own path gives the terminal back too (a sanitized build
+    # leaves SIGSEGV to it rather than ending in its report).
+    p = with_protocol({"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":handle_segv=0"})
     os.killpg(os.tcgetpgrp(p.fd), signal.SIGSEGV)
     out, rc = p.finish(b"")
     assert KEYS_POP in out and rc == -signal.SIGSEGV & 0xFF, (rc, out)
